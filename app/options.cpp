@@ -1,0 +1,117 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace mf {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParsePulls(const std::string& s, std::vector<int>& out) {
+  out.clear();
+  std::stringstream ss(s);
+  std::string part;
+  while (std::getline(ss, part, ',')) {
+    int n = 0;
+    if (!ParseNumber(part, n) || n < 1) return false;
+    out.push_back(n);
+  }
+  return !out.empty();
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 8192 &&
+         h <= 8192;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: marblefall [command] [flags]\n"
+         "commands:\n"
+         "  (none)        open the game (a window, or --headless)\n"
+         "  autoplay      play one level headless: --level N --pulls 2,1,3\n"
+         "  events        print the analytics event log, oldest first\n"
+         "  screenshot    render a level and write a PNG: --level N [--pulls ..] [--frames F] --out FILE.png\n"
+         "flags:\n"
+         "  --headless        run without a window (fixed 1/60 s frames)\n"
+         "  --frames N        stop after N frames\n"
+         "  --seed S          seed of the random generator (default 1)\n"
+         "  --data-dir DIR    folder of the player store (default $XDG_DATA_HOME/marblefall)\n"
+         "  --level N         play level N (1 or more)\n"
+         "  --pulls A,B,..    pins to pull, numbered from 1 in hierarchy order\n"
+         "  --out FILE        output file (screenshot)\n"
+         "  --window WxH      window size (default 720x1280)\n"
+         "  --stats           show frame statistics\n"
+         "  --help            this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  int i = 1;
+  if (i < argc && argv[i][0] != '-') {
+    o.command = argv[i++];
+    if (o.command != "autoplay" && o.command != "events" && o.command != "screenshot" && o.command != "check-levels") {
+      error = "unknown command '" + o.command + "'";
+      return false;
+    }
+  }
+  for (; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        error = "flag " + a + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) return error = "--frames takes a whole number of 0 or more, got '" + v + "'", false;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.seed)) return error = "--seed takes a whole number, got '" + v + "'", false;
+      o.seedGiven = true;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) return error = "--data-dir needs a folder", false;
+      o.dataDir = v;
+    } else if (a == "--level") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.level) || o.level < 1) return error = "--level takes a level number of 1 or more, got '" + v + "'", false;
+    } else if (a == "--pulls") {
+      if (!value(v)) return false;
+      if (!ParsePulls(v, o.pulls)) return error = "--pulls takes pin numbers like 2,1,3, got '" + v + "'", false;
+    } else if (a == "--out") {
+      if (!value(v)) return false;
+      o.out = v;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, o.windowW, o.windowH)) return error = "--window takes WIDTHxHEIGHT like 720x1280, got '" + v + "'", false;
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      o.scene = v;
+    } else {
+      error = "unknown flag '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace mf

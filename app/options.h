@@ -1,0 +1,29 @@
+// Command-line options shared by the game and its tools.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mf {
+
+struct Options {
+  std::string command;  // "" = play; "autoplay", "events", "screenshot", ...
+  bool help = false;
+  bool headless = false;
+  long long frames = -1;  // -1 = until closed
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  std::string dataDir;  // "" = the default data folder
+  int level = 0;        // 0 = the stored level
+  std::vector<int> pulls;
+  std::string out;
+  int windowW = 720, windowH = 1280;
+  bool stats = false;
+  std::string scene = "InGame";
+};
+
+// Fills `o` from argv; false with a one-line `error` for a bad or unknown flag.
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error);
+std::string UsageText();
+
+}  // namespace mf

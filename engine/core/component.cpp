@@ -1,0 +1,65 @@
+#include "engine/core/component.h"
+
+#include <cxxabi.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/resources/registry.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+const char* Component::typeName() const {
+  if (const ComponentType* t = ComponentRegistry::FindByType(typeid(*this))) return t->name.c_str();
+  return typeid(*this).name();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!owner_ || !owner_->activeInHierarchy() || Engine::Get().building()) return;
+  if (enabled && !enabledHookRan_) {
+    if (!awoken_) {
+      awoken_ = true;
+      Awake();
+    }
+    enabledHookRan_ = true;
+    OnEnable();
+    Engine::Get().QueueStart(this);
+  } else if (!enabled && enabledHookRan_) {
+    enabledHookRan_ = false;
+    OnDisable();
+  }
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+  if (!owner_ || !owner_->activeInHierarchy()) {
+    log::Warning("StartRoutine: '{0}' is inactive; the routine does not run", owner_ ? owner_->name() : "");
+    return 0;
+  }
+  return Engine::Get().scheduler().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) { Engine::Get().scheduler().Stop(id); }
+void Component::StopAllRoutines() { Engine::Get().scheduler().StopAll(this); }
+
+void Component::Invoke(const std::string& method, float seconds) {
+  Engine& e = Engine::Get();
+  e.scheduler().Invoke(this, method, e.time().time + seconds);
+}
+void Component::CancelInvoke(const std::string& method) { Engine::Get().scheduler().CancelInvoke(this, &method); }
+void Component::CancelInvoke() { Engine::Get().scheduler().CancelInvoke(this, nullptr); }
+bool Component::IsInvoking(const std::string& method) const {
+  return Engine::Get().scheduler().IsInvoking(this, method);
+}
+
+bool Component::CallMethod(const std::string& method) {
+  auto it = methods_.find(method);
+  if (it == methods_.end()) return false;
+  auto fn = it->second;  // the method may rebind itself
+  fn();
+  return true;
+}
+
+}  // namespace eng

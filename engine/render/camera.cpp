@@ -1,0 +1,80 @@
+#include "engine/render/camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/resources/registry.h"
+
+namespace eng {
+
+namespace {
+int g_w = 720, g_h = 1280;
+}
+
+int Screen::width() { return g_w; }
+int Screen::height() { return g_h; }
+void Screen::SetSize(int w, int h) {
+  g_w = w > 0 ? w : 1;
+  g_h = h > 0 ? h : 1;
+}
+
+Camera* Camera::main() {
+  for (Camera* c : Engine::Get().FindObjectsOfType<Camera>())
+    if (c->enabled() && c->gameObject().CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+float Camera::aspect() const { return float(Screen::width()) / float(Screen::height()); }
+
+glm::mat4 Camera::view() const {
+  const Transform& t = transform();
+  glm::vec3 eye = t.position();
+  return glm::lookAt(eye, eye - t.forward(), t.up());  // looks along local -Z
+}
+
+glm::mat4 Camera::projection() const {
+  if (orthographic) {
+    float h = orthographicSize, w = h * aspect();
+    return glm::ortho(-w, w, -h, h, nearClip, farClip);
+  }
+  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+  glm::vec4 clip = projection() * view() * glm::vec4(world, 1.0f);
+  glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  glm::vec3 local = glm::vec3(view() * glm::vec4(world, 1.0f));
+  return glm::vec3(ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -local.z);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  glm::vec3 v = WorldToViewportPoint(world);
+  return glm::vec3(v.x * Screen::width(), v.y * Screen::height(), v.z);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+  glm::vec3 origin, dir;
+  ScreenPointToRay(glm::vec2(screen), origin, dir);
+  // Walk along the ray until the given distance along the camera's forward axis.
+  glm::vec3 fwd = -transform().forward();
+  glm::vec3 eye = transform().position();
+  float along = glm::dot(dir, fwd);
+  float t = along != 0.0f ? (screen.z - glm::dot(origin - eye, fwd)) / along : 0.0f;
+  return origin + dir * t;
+}
+
+void Camera::ScreenPointToRay(const glm::vec2& screen, glm::vec3& origin, glm::vec3& dir) const {
+  glm::mat4 inv = glm::inverse(projection() * view());
+  glm::vec2 ndc(screen.x / Screen::width() * 2.0f - 1.0f, screen.y / Screen::height() * 2.0f - 1.0f);
+  glm::vec4 nearP = inv * glm::vec4(ndc, -1.0f, 1.0f);
+  glm::vec4 farP = inv * glm::vec4(ndc, 1.0f, 1.0f);
+  origin = glm::vec3(nearP) / nearP.w;
+  dir = glm::normalize(glm::vec3(farP) / farP.w - origin);
+}
+
+MF_REGISTER_COMPONENT(Camera, Field("orthographic", &Camera::orthographic), Field("fieldOfView", &Camera::fieldOfView),
+                      Field("orthographicSize", &Camera::orthographicSize), Field("nearClip", &Camera::nearClip),
+                      Field("farClip", &Camera::farClip), Field("backgroundColor", &Camera::backgroundColor),
+                      Field("overlay", &Camera::overlay), Field("blur", &Camera::blur), Field("stack", &Camera::stack));
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+// Camera: a view of the world. The main camera (tag "MainCamera") draws the scene; its
+// overlay stack lists cameras drawn on top of it in order (the blur overlay first, the
+// user-interface overlay second). A camera looks along its local -Z (a camera at (0, 0, 30)
+// with no rotation sees the play area at depth 0 with +X to the right and +Y up). Conversions between world, screen (pixels, origin at the
+// bottom left) and viewport (0..1) give the same numbers headless and windowed.
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+
+namespace eng {
+
+// The drawable size in pixels (the window's, or 720x1280 headless).
+namespace Screen {
+int width();
+int height();
+void SetSize(int w, int h);
+}  // namespace Screen
+
+class Camera : public Component {
+ public:
+  bool orthographic = false;
+  float fieldOfView = 60.0f;       // vertical, degrees
+  float orthographicSize = 12.5f;  // half the view height in world units
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+  Color backgroundColor{0.2f, 0.2f, 0.25f, 1.0f};
+  bool overlay = false;            // drawn on top of a base camera, no clear of colour
+  bool blur = false;               // an overlay that blurs what is behind it
+  std::vector<Ref<Camera>> stack;  // overlay cameras, in drawing order
+
+  // The first active, enabled camera tagged "MainCamera".
+  static Camera* main();
+
+  glm::mat4 view() const;
+  glm::mat4 projection() const;
+  float aspect() const;
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;   // z = distance from camera
+  glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;  // z = distance from camera
+  // Ray through a screen point: origin on the near plane, unit direction.
+  void ScreenPointToRay(const glm::vec2& screen, glm::vec3& origin, glm::vec3& dir) const;
+};
+
+}  // namespace eng

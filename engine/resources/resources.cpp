@@ -1,0 +1,130 @@
+#include "engine/resources/resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace eng::Resources {
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+fs::path DefaultAssetsDir() {
+  if (const char* env = std::getenv("MARBLEFALL_ASSETS")) return env;
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) {
+    buf[n] = 0;
+    fs::path beside = fs::path(buf).parent_path().parent_path() / "assets";
+    if (fs::exists(beside / "Resources")) return beside;
+  }
+  return fs::path(MF_SOURCE_DIR) / "assets";
+}
+
+struct State {
+  fs::path assets = DefaultAssetsDir();
+  bool indexed = false;
+  std::map<std::string, fs::path> index;  // lower-case path relative to Resources/, with ending
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> json;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+void BuildIndex() {
+  State& s = S();
+  s.index.clear();
+  s.indexed = true;
+  fs::path root = s.assets / "Resources";
+  std::error_code ec;
+  if (!fs::exists(root, ec)) return;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (!it->is_regular_file()) continue;
+    s.index[Lower(fs::relative(it->path(), root).generic_string())] = it->path();
+  }
+}
+
+std::optional<std::string> ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream os;
+  os << in.rdbuf();
+  return os.str();
+}
+
+std::shared_ptr<const nlohmann::json> ParseCached(const std::string& key, const fs::path& file, const std::string& shownName) {
+  State& s = S();
+  auto it = s.json.find(key);
+  if (it != s.json.end()) return it->second;
+  auto text = ReadFile(file);
+  if (!text) return nullptr;
+  try {
+    auto j = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
+    s.json[key] = j;
+    return j;
+  } catch (const nlohmann::json::parse_error& e) {
+    log::Error("{0}: not valid JSON: {1}", shownName, e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void SetAssetsDir(const fs::path& dir) {
+  S().assets = dir;
+  ClearCache();
+}
+
+const fs::path& AssetsDir() { return S().assets; }
+
+void ClearCache() {
+  S().indexed = false;
+  S().index.clear();
+  S().json.clear();
+}
+
+std::optional<fs::path> Find(const std::string& path, const std::string& ending) {
+  if (!S().indexed) BuildIndex();
+  auto it = S().index.find(Lower(path + ending));
+  if (it == S().index.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::string> LoadText(const std::string& path) {
+  for (const char* ending : {".csv", ".txt"})
+    if (auto f = Find(path, ending)) return ReadFile(*f);
+  return std::nullopt;
+}
+
+std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path, const std::string& ending) {
+  auto f = Find(path, ending);
+  if (!f) return nullptr;
+  return ParseCached(Lower(path + ending), *f, path + ending);
+}
+
+std::shared_ptr<const nlohmann::json> LoadTemplate(const std::string& path) { return LoadJson(path, ".json"); }
+
+std::shared_ptr<const nlohmann::json> LoadScene(const std::string& name) {
+  fs::path file = S().assets / "Scenes" / (name + ".json");
+  if (!fs::exists(file)) {
+    log::Error("scene '{0}' not found at {1}", name, file.string());
+    return nullptr;
+  }
+  return ParseCached("scene:" + name, file, "Scenes/" + name + ".json");
+}
+
+}  // namespace eng::Resources
