@@ -1,0 +1,37 @@
+// Level: the component on a level template's root. It picks the template for the player's
+// level number, creates the bowls the template marks, colours the background and floor,
+// opens the hint panel for a player who failed the level before, and removes the whole
+// level again (giving its balls back to the pool).
+#pragma once
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace mf {
+
+class Bowl;
+
+class Level : public eng::Component {
+ public:
+  struct stBowl {
+    eng::Ref<eng::GameObject> tmBowl;  // marks where the bowl stands
+    int missionCnt = 0;                // balls the bowl needs; 0 = fake bowl
+  };
+
+  std::vector<stBowl> Bowls;
+  std::vector<eng::Ref<Bowl>> bowlList;  // every bowl created at level start, in Bowls order
+  std::vector<eng::Ref<Bowl>> fakeBowl;  // bowls with target 0 (they add themselves)
+  eng::Color bgColor{0.8f, 0.85f, 0.95f, 1.0f};
+  int clearCoin = 0;
+
+  static Level* OnCreate();
+  static Level* OnRemake();
+  void OnDelete();
+  void OnSetBg();
+
+  void Start() override;  // level start: bowls, background, hint panel
+};
+
+}  // namespace mf
