@@ -1,0 +1,39 @@
+// AudioSource: plays one clip (a .wav resource) on demand. Muted sources play silently.
+// Headless runs and machines without an audio device use a silent output, so the logic
+// (isPlaying, play position) behaves the same everywhere.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace eng {
+
+struct AudioClip;
+
+class AudioSource : public Component {
+ public:
+  std::string clipPath;  // template field "clip": resource path of a .wav
+  float volume = 1.0f;
+  bool mute = false;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+  void SetClip(const std::string& path);
+  const AudioClip* clip() const { return clip_.get(); }
+
+  void Awake() override;
+  void OnDisable() override;
+
+  // Playback position in samples (the audio system advances it).
+  double cursor = 0.0;
+  bool playing = false;
+
+ private:
+  std::shared_ptr<const AudioClip> clip_;
+};
+
+}  // namespace eng
