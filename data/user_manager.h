@@ -1,0 +1,91 @@
+// UserManager: every piece of player state that survives a restart (coins, level, skins,
+// switches, rating state, gift meter, owned rewards). Values live in memory; OnLoad reads
+// them from the persistent store once at start-up and OnSave writes them back on request.
+// Setters store a differing value and mark the data dirty; none of them touches the store.
+#pragma once
+#include <map>
+#include <string>
+
+#include "data/gift_reward_data.h"
+#include "foundation/singleton.h"
+
+namespace mf {
+
+class UserManager : public GSingletonMono<UserManager> {
+ public:
+  UserManager() = default;
+
+  // Dirty flag and loaded flag are plain settable flags.
+  bool isChanged() const { return _isChanged; }
+  void SetIsChanged(bool v) { _isChanged = v; }
+  bool isLoaded() const { return _isLoaded; }
+  void SetIsLoaded(bool v) { _isLoaded = v; }
+
+  int Gold() const { return _gold; }
+  void SetGold(int v);
+  int Level() const { return _level; }
+  void SetLevel(int v);
+  int Bowl() const { return _bowl; }
+  void SetBowl(int v);
+  bool AvailableHaptic() const { return _isHaptic; }
+  void SetAvailableHaptic(bool v);
+  bool IsSound() const { return _isSound; }
+  void SetIsSound(bool v);
+  bool IsReviewd() const { return _isReviewed; }
+  void SetIsReviewd(bool v);
+  int DayOfReview() const { return _dayOfReview; }
+  void SetDayOfReview(int v);
+  int CurGift() const { return _curGift; }
+  void SetCurGift(int v);
+  float MyGiftPoint() const { return _myGiftPoint; }
+  void SetMyGiftPoint(float v);
+  // Owned rewards: "{Index}-{Type}" -> Reward_Index.
+  const std::map<std::string, int>& MyReward() const { return _myReward; }
+  int MyRewardCnt() const { return _myRewardCnt; }
+  void SetMyRewardCnt(int v);
+  int MyBallCnt() const { return _myBallCnt; }
+  void SetMyBallCnt(int v);
+  int MyStickCnt() const { return _myStickCnt; }
+  void SetMyStickCnt(int v);
+  int SelectedBall() const { return _selectBall; }
+  void SetSelectedBall(int v);
+  int SelectedStick() const { return _selectStick; }
+  void SetSelectedStick(int v);
+
+  // Reads every key (absent ones take their defaults), rebuilds MyReward, then clears
+  // isChanged and sets isLoaded. Runs once per app run.
+  void OnLoad();
+  // Writes the settable state and flushes, only when something changed.
+  void OnSave();
+  // Records one reward obtained from a gift box and writes its keys at once.
+  void OnSaveMyReward(const GiftRewardData& gift);
+  // Erases every key of the store; the values in memory stay until the next OnLoad.
+  void DeleteAll();
+
+ private:
+  void OnInitMyReward();
+  template <class V>
+  void Assign(V& field, const V& value);
+
+  bool _isChanged = false;
+  bool _isLoaded = false;
+  int _gold = 0;
+  int _level = 0;
+  int _bowl = 0;
+  bool _isHaptic = false;
+  bool _isSound = false;
+  bool _isReviewed = false;
+  int _dayOfReview = 0;
+  int _curGift = 0;
+  float _myGiftPoint = 0.0f;
+  std::map<std::string, int> _myReward;
+  int _myRewardCnt = 0;
+  int _myBallCnt = 0;
+  int _myStickCnt = 0;
+  int _giftIndex = 0;
+  GiftRewardData _giftData;
+  int _selectBall = 0;
+  int _selectStick = 0;
+};
+
+}  // namespace mf
