@@ -1,0 +1,13 @@
+#include "screens/screen_seams.h"
+
+namespace mf::screens {
+
+eng::GameObject* FailScreen() { return nullptr; }
+eng::GameObject* ClearScreen() { return nullptr; }
+void EnsureHud() {}
+void UpdateHudLevel() {}
+void OpenGiftBoxFilled() {}
+void OpenHint() {}
+void SetCheatMonoBallsToggle(bool) {}
+
+}  // namespace mf::screens

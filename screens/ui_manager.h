@@ -1,0 +1,24 @@
+// UiManager: knows the three user-interface roots of the in-game scene ("Canvas", its
+// "HUD" layer and its "Popup" layer) and switches the blur behind popups on and off.
+#pragma once
+#include "engine/core/ref.h"
+#include "foundation/singleton.h"
+
+namespace mf {
+
+class UiManager : public GSingletonMono<UiManager> {
+ public:
+  eng::Transform* tmCanvas() const { return canvas_ ? &canvas_->transform() : nullptr; }
+  eng::Transform* tmHud() const { return hud_ ? &hud_->transform() : nullptr; }
+  eng::Transform* tmPopup() const { return popup_ ? &popup_->transform() : nullptr; }
+
+  void OnBlurCamActive(bool isOn);
+  void OnHideHUD(bool infoHide) { OnBlurCamActive(infoHide); }
+
+  void OnEnable() override;
+
+ private:
+  eng::Ref<eng::GameObject> canvas_, hud_, popup_;
+};
+
+}  // namespace mf
