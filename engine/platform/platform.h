@@ -1,0 +1,32 @@
+// Platform: facts about the device the game runs on and the few calls that leave the app.
+//
+// Id() says which platform this build runs on (desktop builds answer Desktop; tests may
+// pretend to be a phone with SetIdForTesting). The target frame rate is a request the
+// frame pacer honours (-1 = the platform's default). PackageId() is the app's identifier,
+// read from "Settings/platform" in the assets when present. OpenLink hands a link to the
+// system; on desktop it is only written to the debug log.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace eng::Platform {
+
+enum class Id { Desktop, Android, IOS };
+
+Id Current();
+const char* Name(Id id);  // "desktop", "android", "ios"
+void SetIdForTesting(Id id);
+void ResetIdForTesting();
+
+int TargetFrameRate();
+void SetTargetFrameRate(int fps);
+
+const std::string& PackageId();
+void SetPackageId(const std::string& id);
+
+void OpenLink(const std::string& url);
+// Captures opened links instead of handing them on (empty restores); returns the previous.
+using LinkHook = std::function<void(const std::string&)>;
+LinkHook SetOpenLinkHook(LinkHook hook);
+
+}  // namespace eng::Platform
