@@ -1,6 +1,7 @@
 // AudioSource: plays one clip (a .wav resource) on demand. Muted sources play silently.
 // Headless runs and machines without an audio device use a silent output, so the logic
-// (isPlaying, play position) behaves the same everywhere.
+// (isPlaying, play position) behaves the same everywhere. A missing clip logs one line and
+// Play() then does nothing. Template fields: "clip", "volume", "mute", "loop", "playOnAwake".
 #pragma once
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ class AudioSource : public Component {
   const AudioClip* clip() const { return clip_.get(); }
 
   void Awake() override;
+  void OnEnable() override;  // plays when playOnAwake is set, each time the object comes up
   void OnDisable() override;
 
   // Playback position in samples (the audio system advances it).

@@ -221,7 +221,7 @@ GameObject* InstantiateJson(const json& node, const std::string& file, Transform
 GameObject* Instantiate(const std::string& path, Transform* parent) {
   auto data = Resources::LoadTemplate(path);
   if (!data) {
-    g_lastError = "template \"" + path + "\" not found";
+    g_lastError = Exists(path) ? path + ".json: not valid JSON" : "template \"" + path + "\" not found";
     return nullptr;
   }
   return InstantiateJson(*data, path + ".json", parent);

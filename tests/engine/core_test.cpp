@@ -60,7 +60,7 @@ TEST_F(CoreTest, ComponentCreatedDuringUpdateStartsNextFrame) {
   };
   eng::GameObject::Create("s")->AddComponent<Spawner>();
   Frames(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));  // its id is set after creation
   Frames(1);
   EXPECT_EQ(events[2], "late:Start");
   EXPECT_EQ(events[3], "late:Update");

@@ -1,0 +1,46 @@
+// Audio output and the system that advances playing sources.
+//
+// Sources play into a mixer of voices. Without a device (headless runs, tests, machines
+// without sound) the AudioSystem advances every voice by the frame's real time, so playback
+// length and isPlaying behave exactly as with sound. A windowed app calls
+// Audio::OpenDevice(); from then on the device's callback mixes every playing, unmuted voice
+// and moves the play positions itself. A device that fails to open leaves the silent output.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+
+namespace eng {
+
+class AudioSource;
+struct Voice;
+struct AudioClip;
+
+class AudioSystem : public EngineSystem {
+ public:
+  ~AudioSystem() override;
+  void StartVoice(AudioSource& source, std::shared_ptr<const AudioClip> clip);
+  void StopVoice(AudioSource& source);
+  size_t playingCount() const { return playing_.size(); }
+  // Copies source settings into the mixer and play positions back; advances voices when silent.
+  void RenderPhase() override;
+
+ private:
+  struct Entry {
+    Ref<AudioSource> source;
+    std::shared_ptr<Voice> voice;
+  };
+  std::vector<Entry> playing_;
+};
+
+namespace Audio {
+// Opens the default output device (SDL). False, with one log line, when none is available;
+// the silent output stays in use then.
+bool OpenDevice();
+void CloseDevice();
+bool IsDeviceOpen();
+}  // namespace Audio
+
+}  // namespace eng
