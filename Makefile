@@ -15,8 +15,11 @@ build: deps
 play: build
 	@bash scripts/play.sh $(BUILD)/marblefall
 
+# Windowed end-to-end tests need a display: without one, the whole run goes under Xvfb.
+XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 720x1280x24")
+
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	@$(BUILD)/marblefall_bench --benchmark_min_time=0.2
