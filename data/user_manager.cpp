@@ -1,0 +1,234 @@
+#include "data/user_manager.h"
+
+#include <cctype>
+#include <climits>
+#include <optional>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/store/store.h"
+#include "game/pell_config.h"
+
+#if __has_include("data/data_manager.h")
+#include "data/data_manager.h"
+#define MF_HAS_DATA_MANAGER 1
+#endif
+
+namespace mf {
+namespace {
+
+constexpr const char* kGold = "usr_gold";
+constexpr const char* kLevel = "usr_level";
+constexpr const char* kBowl = "usr_bowl";
+constexpr const char* kHaptic = "usr_haptic";
+constexpr const char* kSound = "usr_sound";
+constexpr const char* kReviewed = "usr_reviewed";
+constexpr const char* kDayOfReview = "usr_dayOfReview";
+constexpr const char* kCurGift = "usr_curGift";
+constexpr const char* kGiftPoint = "usr_GiftPoint";
+constexpr const char* kMyRewardCnt = "usr_myRewardCnt";
+constexpr const char* kMyBallCnt = "usr_myBallCnt";
+constexpr const char* kMyStickCnt = "usr_myStickCnt";
+constexpr const char* kSelectBall = "usr_SelectBall";
+constexpr const char* kSelectStick = "usr_SelectStick";
+constexpr const char* kMyRewardEntry = "usr_myReward_{0}";
+
+std::string BoolText(bool v) { return v ? "True" : "False"; }
+
+std::string Trimmed(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+// "True"/"False" in any letter case, surrounding white space allowed.
+std::optional<bool> ParseBool(const std::string& text) {
+  std::string t = Trimmed(text);
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (t == "true") return true;
+  if (t == "false") return false;
+  return std::nullopt;
+}
+
+// A decimal 32-bit integer, surrounding white space and a leading sign allowed.
+std::optional<int> ParseInt(const std::string& text) {
+  std::string t = Trimmed(text);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  if (i == t.size()) return std::nullopt;
+  long long v = 0;
+  for (; i < t.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return std::nullopt;
+    v = v * 10 + (t[i] - '0');
+    if (v > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
+  }
+  if (negative) v = -v;
+  if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// Stored booleans are texts; an unreadable one takes the default, with one line naming it.
+bool ReadBool(const char* key, const std::string& fallbackText, bool fallback) {
+  std::string text = eng::Store::GetString(key, fallbackText);
+  if (auto v = ParseBool(text)) return *v;
+  eng::log::Warning("user data: {0} holds \"{1}\", not True or False; using {2}", key, text, BoolText(fallback));
+  return fallback;
+}
+
+// A key stored with another kind than asked for reads as its default, with one line naming it.
+int ReadInt(const char* key, int fallback) {
+  if (eng::Store::HasKey(key) && eng::Store::GetInt(key, 0) == 0 && eng::Store::GetInt(key, 1) == 1) {
+    eng::log::Warning("user data: {0} is not stored as an integer; using {1}", key, fallback);
+    return fallback;
+  }
+  return eng::Store::GetInt(key, fallback);
+}
+
+float ReadFloat(const char* key, float fallback) {
+  if (eng::Store::HasKey(key) && eng::Store::GetFloat(key, 0.0f) == 0.0f && eng::Store::GetFloat(key, 1.0f) == 1.0f) {
+    eng::log::Warning("user data: {0} is not stored as a number; using {1}", key, fallback);
+    return fallback;
+  }
+  return eng::Store::GetFloat(key, fallback);
+}
+
+std::string RewardKey(const GiftRewardData& row) { return eng::Format("{0}-{1}", row.Index(), row.Type()); }
+
+}  // namespace
+
+template <class V>
+void UserManager::Assign(V& field, const V& value) {
+  if (field == value) return;
+  field = value;
+  _isChanged = true;
+}
+
+void UserManager::SetGold(int v) { Assign(_gold, v); }
+void UserManager::SetLevel(int v) { Assign(_level, v); }
+void UserManager::SetBowl(int v) { Assign(_bowl, v); }
+void UserManager::SetAvailableHaptic(bool v) { Assign(_isHaptic, v); }
+void UserManager::SetIsSound(bool v) { Assign(_isSound, v); }
+void UserManager::SetIsReviewd(bool v) { Assign(_isReviewed, v); }
+void UserManager::SetDayOfReview(int v) { Assign(_dayOfReview, v); }
+void UserManager::SetCurGift(int v) { Assign(_curGift, v); }
+void UserManager::SetMyGiftPoint(float v) { Assign(_myGiftPoint, v); }
+void UserManager::SetMyRewardCnt(int v) { Assign(_myRewardCnt, v); }
+void UserManager::SetMyBallCnt(int v) { Assign(_myBallCnt, v); }
+void UserManager::SetMyStickCnt(int v) { Assign(_myStickCnt, v); }
+void UserManager::SetSelectedBall(int v) { Assign(_selectBall, v); }
+void UserManager::SetSelectedStick(int v) { Assign(_selectStick, v); }
+
+void UserManager::OnLoad() {
+  // The boolean texts are read first and converted as their properties come up.
+  const std::string initHaptic = BoolText(PellConfig::INIT_HAPTIC);
+  const std::string initSound = BoolText(PellConfig::INIT_Sound);
+  bool haptic = ReadBool(kHaptic, initHaptic, PellConfig::INIT_HAPTIC);
+  bool sound = ReadBool(kSound, initSound, PellConfig::INIT_Sound);
+  bool reviewed = ReadBool(kReviewed, "false", false);
+
+  SetGold(ReadInt(kGold, PellConfig::INIT_COIN));
+  SetLevel(ReadInt(kLevel, PellConfig::INIT_STAGE));
+  SetBowl(ReadInt(kBowl, PellConfig::INIT_Bowl));
+  SetAvailableHaptic(haptic);
+  SetIsSound(sound);
+  SetDayOfReview(ReadInt(kDayOfReview, 0));
+  SetIsReviewd(reviewed);
+  SetCurGift(ReadInt(kCurGift, 0));
+  SetMyGiftPoint(ReadFloat(kGiftPoint, 0.0f));
+  SetMyRewardCnt(ReadInt(kMyRewardCnt, 0));
+  SetMyBallCnt(ReadInt(kMyBallCnt, 0));
+  SetMyStickCnt(ReadInt(kMyStickCnt, 0));
+  SetSelectedBall(ReadInt(kSelectBall, 0));
+  SetSelectedStick(ReadInt(kSelectStick, 0));
+
+  OnInitMyReward();
+
+  _isChanged = false;  // loading is not a change
+  _isLoaded = true;
+}
+
+// Restores MyReward from the stored entries. Only an entry's first piece (the table
+// position) is used; type and skin number come from the table row at that position. An
+// entry that cannot be restored is skipped with one line naming its key.
+void UserManager::OnInitMyReward() {
+  for (int n = 1; n <= _myRewardCnt; ++n) {
+    const std::string key = eng::Format(kMyRewardEntry, n);
+    if (!eng::Store::HasKey(key)) {
+      eng::log::Warning("user data: {0} is missing; reward skipped", key);
+      continue;
+    }
+    const std::string text = eng::Store::GetString(key, "");
+    const std::string first = text.substr(0, text.find('-'));
+    std::optional<int> position = ParseInt(first);
+    if (!position) {
+      eng::log::Warning("user data: {0} holds \"{1}\", which does not start with a number; reward skipped", key, text);
+      continue;
+    }
+    _giftIndex = *position;
+#ifdef MF_HAS_DATA_MANAGER
+    const GiftRewardData* row = DataManager::Inst()->GetGiftReward(_giftIndex);
+#else
+    const GiftRewardData* row = nullptr;
+#endif
+    if (!row) {
+      eng::log::Warning("user data: {0} points at gift {1}, outside the gift table; reward skipped", key, _giftIndex);
+      continue;
+    }
+    _giftData = *row;
+    const std::string rewardKey = RewardKey(_giftData);
+    if (_myReward.count(rewardKey)) {
+      eng::log::Warning("user data: {0} repeats the reward {1}; entry skipped", key, rewardKey);
+      continue;
+    }
+    _myReward[rewardKey] = _giftData.Reward_Index();
+  }
+}
+
+void UserManager::OnSave() {
+  if (!_isChanged) return;
+  eng::Store::SetInt(kGold, _gold);
+  eng::Store::SetInt(kLevel, _level);
+  eng::Store::SetInt(kBowl, _bowl);
+  eng::Store::SetInt(kDayOfReview, _dayOfReview);
+  eng::Store::SetInt(kCurGift, _curGift);
+  eng::Store::SetInt(kSelectBall, _selectBall);
+  eng::Store::SetInt(kSelectStick, _selectStick);
+  eng::Store::SetFloat(kGiftPoint, _myGiftPoint);
+  eng::Store::SetString(kHaptic, BoolText(_isHaptic));
+  eng::Store::SetString(kSound, BoolText(_isSound));
+  eng::Store::SetString(kReviewed, BoolText(_isReviewed));
+  _isChanged = false;
+  eng::Store::Save();
+}
+
+void UserManager::OnSaveMyReward(const GiftRewardData& gift) {
+  // The counters changed here are written here; a change made elsewhere before this call
+  // stays pending so the next OnSave still writes it.
+  const bool pendingBefore = _isChanged;
+
+  const int n = _myRewardCnt + 1;
+  SetMyRewardCnt(n);
+  eng::Store::SetInt(kMyRewardCnt, n);
+  eng::Store::SetString(eng::Format(kMyRewardEntry, n),
+                        eng::Format("{0}-{1}-{2}", gift.Index(), gift.Type(), gift.Reward_Index()));
+  if (gift.Type() == "Ball") {
+    SetMyBallCnt(_myBallCnt + 1);
+    eng::Store::SetInt(kMyBallCnt, _myBallCnt);
+  } else if (gift.Type() == "Stick") {
+    SetMyStickCnt(_myStickCnt + 1);
+    eng::Store::SetInt(kMyStickCnt, _myStickCnt);
+  }
+  _myReward[RewardKey(gift)] = gift.Reward_Index();
+
+  _isChanged = pendingBefore;
+  eng::Store::Save();
+}
+
+void UserManager::DeleteAll() {
+  eng::Store::DeleteAll();
+  eng::Store::Save();
+}
+
+}  // namespace mf
