@@ -9,5 +9,8 @@ void UpdateHudLevel() {}
 void OpenGiftBoxFilled() {}
 void OpenHint() {}
 void SetCheatMonoBallsToggle(bool) {}
+void CloseHint() {}
+void RemoveHintHand() {}
+void ShowHintHand(int, const glm::vec3&) {}
 
 }  // namespace mf::screens

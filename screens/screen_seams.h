@@ -3,6 +3,8 @@
 // finds nothing and the game plays on without it, as every caller copes with absence.
 #pragma once
 
+#include <glm/vec3.hpp>
+
 namespace eng {
 class GameObject;
 }
@@ -23,5 +25,11 @@ void OpenGiftBoxFilled();
 void OpenHint();
 // Sets the cheat panel's mono-balls toggle.
 void SetCheatMonoBallsToggle(bool on);
+// Closes the hint panel when one is open (a pin was pressed).
+void CloseHint();
+// Removes the hint hand when one is shown (a pin was pressed).
+void RemoveHintHand();
+// Shows the hint hand pointing from side `handDir` (0 = Left, 1 = Right) at a world point.
+void ShowHintHand(int handDir, const glm::vec3& targetPos);
 
 }  // namespace mf::screens
