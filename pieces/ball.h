@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/resources/registry.h"
@@ -54,6 +56,8 @@ class Ball : public eng::Component {
   void OnDivide();
   // Allows sounds; called by name 0.5 s after initialisation.
   void soundAvailable();
+  // Moves the ball and its rigid body to a world point at once (a teleport, not a slide).
+  void PlaceAt(const glm::vec3& world);
 
   // Read-only views of the private state, for the bowl and for tests.
   bool IsInBowl() const { return _IsInBowl; }
