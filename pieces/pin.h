@@ -4,6 +4,9 @@
 // The pin shows the stick skin the player selected: its direct children are the skins in
 // skin-number order, each skin from 1 on having a child "pPinCylinder" stretched to the
 // base pin's length.
+//
+// Template fields: "pinType" (None, Hor, Ver), "dirX" (Left, Right), "dirY" (Down, Up),
+// "speed", "tmBasePin" (path of the base stick's part whose y scale is the length).
 #pragma once
 #include <glm/glm.hpp>
 

@@ -1,5 +1,6 @@
 // UIBillboard: turns its node, after every frame's updates, to the orientation of a target
-// node (a label that keeps facing the camera, for example). With no target it does nothing.
+// node (a label that keeps facing the camera, for example). With no target, or once the
+// target is gone, it does nothing and the node keeps its last orientation.
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -11,10 +12,11 @@ class UIBillboard : public eng::Component {
   void OnEnable() override;
   void LateUpdate() override;
 
- private:
-  friend struct UIBillboardFields;
-  eng::Transform* m_tm = nullptr;
+  // Set in the template: the node whose orientation is copied.
   eng::Ref<eng::GameObject> m_tmTarget;
+
+ private:
+  eng::Transform* m_tm = nullptr;
 };
 
 }  // namespace mf
