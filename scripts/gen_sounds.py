@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Writes the game's short contact sounds as 16-bit mono .wav files.
+
+Every sound is synthesised from a fixed recipe and a fixed noise seed, so running this
+again gives byte-identical files. Run from the repository root:
+
+    python3 scripts/gen_sounds.py
+
+It writes assets/Resources/Sounds/*.wav and the small audio test fixtures.
+"""
+import math
+import os
+import struct
+import wave
+
+RATE = 22050
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+class Noise:
+    """A tiny linear congruential generator: the same noise on every machine."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFF
+
+    def next(self):
+        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
+        return self.state / 2147483648.0 - 1.0
+
+
+def envelope(t, attack, decay):
+    """Quick linear attack, then exponential decay with time constant `decay`."""
+    if t < attack:
+        return t / attack
+    return math.exp(-(t - attack) / decay)
+
+
+def click(freq, seed, length=0.06):
+    """A glassy tick: a high partial pair plus a short noise transient."""
+    noise = Noise(seed)
+    out = []
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        tone = 0.6 * math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(2 * math.pi * freq * 2.7 * t)
+        hiss = noise.next() * math.exp(-t / 0.003)
+        out.append((tone * envelope(t, 0.001, 0.012) + 0.5 * hiss) * 0.8)
+    return out
+
+
+def pop(length=0.14):
+    """A bubble pop: a sine sweeping down fast."""
+    out = []
+    phase = 0.0
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        freq = 300 + 700 * math.exp(-t / 0.025)
+        phase += 2 * math.pi * freq / RATE
+        out.append(math.sin(phase) * envelope(t, 0.002, 0.04) * 0.9)
+    return out
+
+
+def block_hit(length=0.18):
+    """A dull knock on a block: low body tone and a filtered noise burst."""
+    noise = Noise(7)
+    out = []
+    low = 0.0
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        low += 0.15 * (noise.next() - low)  # one-pole low-pass
+        body = math.sin(2 * math.pi * 170 * t) * envelope(t, 0.002, 0.05)
+        knock = low * 3.0 * math.exp(-t / 0.02)
+        out.append((0.7 * body + 0.5 * knock) * 0.9)
+    return out
+
+
+def bottle_fill(length=0.5):
+    """A bright three-note chime rising, for a bottle that is full."""
+    notes = [(0.0, 784.0), (0.09, 987.8), (0.18, 1174.7)]
+    out = []
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        v = 0.0
+        for start, freq in notes:
+            if t >= start:
+                u = t - start
+                e = envelope(u, 0.004, 0.12)
+                v += (math.sin(2 * math.pi * freq * u) + 0.25 * math.sin(2 * math.pi * freq * 3 * u)) * e
+        out.append(v * 0.35)
+    return out
+
+
+def frames(samples):
+    return b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
+
+
+def write(path, samples):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames(samples))
+
+
+def main():
+    sounds = os.path.join(ROOT, "assets", "Resources", "Sounds")
+    write(os.path.join(sounds, "BallClick1.wav"), click(2400, 1))
+    write(os.path.join(sounds, "BallClick2.wav"), click(2900, 2))
+    write(os.path.join(sounds, "BallClick3.wav"), click(3400, 3))
+    write(os.path.join(sounds, "Pop.wav"), pop())
+    write(os.path.join(sounds, "BlockHit.wav"), block_hit())
+    write(os.path.join(sounds, "BottleFill.wav"), bottle_fill())
+
+    # Test fixtures: a 0.1 s beep and the same file cut short inside its data chunk.
+    fixtures = os.path.join(ROOT, "tests", "fixtures", "audio", "Resources", "Sounds")
+    beep = [0.5 * math.sin(2 * math.pi * 440 * i / RATE) for i in range(RATE // 10)]
+    write(os.path.join(fixtures, "Beep.wav"), beep)
+    with open(os.path.join(fixtures, "Beep.wav"), "rb") as f:
+        data = f.read()
+    with open(os.path.join(fixtures, "Truncated.wav"), "wb") as f:
+        f.write(data[:1000])
+
+
+if __name__ == "__main__":
+    main()
