@@ -1,0 +1,19 @@
+#include "data/csv_manager.h"
+
+#include "engine/resources/registry.h"
+
+namespace mf {
+
+MF_REGISTER_COMPONENT(CsvManager);
+
+void CsvManager::Awake() {
+  GSingletonMono<CsvManager>::Awake();
+  _csvMgr.Add(&_giftReward, "Data/Gift");
+}
+
+GiftRewardCsv& CsvManager::GiftReward() {
+  _csvMgr.Load(&_giftReward);
+  return _giftReward;
+}
+
+}  // namespace mf
