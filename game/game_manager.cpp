@@ -1,0 +1,141 @@
+#include "game/game_manager.h"
+
+#include "data/gift_reward_manager.h"
+#include "data/user_manager.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "foundation/pool.h"
+#include "game/level.h"
+#include "pieces/ball_gen.h"
+#include "pieces/bowl.h"
+#include "screens/screen_seams.h"
+#include "screens/ui_manager.h"
+#include "services/analytics.h"
+#include "services/haptics.h"
+
+namespace mf {
+
+GameManager::GameManager() {
+  BindMethod("OnLevelClear", [this] { OnLevelClear(); });
+  BindMethod("OnLevelClearGiftFill", [this] { OnLevelClearGiftFill(); });
+  BindMethod("OnLevelFails", [this] { OnLevelFails(); });
+}
+
+void GameManager::Awake() {
+  GSingletonMono::Awake();
+  // The first level for the stored level number exists the moment the manager does.
+  OnNextLv(true);
+}
+
+void GameManager::OnEnable() {
+  mainCam_ = eng::Camera::main();
+  if (eng::Camera* cam = mainCam_.get()) {
+    if (cam->stack.size() >= 1) blurCam_ = cam->stack[0];
+    if (cam->stack.size() >= 2) uiCam_ = cam->stack[1];
+  }
+}
+
+void GameManager::SetState(eState value) {
+  if (value == _mState) return;
+  _mState = value;
+  const int level = UserManager::Inst()->Level();
+  if (value == eState::Fail) {
+    LvFailedCnt += 1;
+    FirebaseManager::Inst()->OnSendEvent("LevelPorogress", "end_level_", eng::Format("{0}", level), false);
+    Invoke("OnLevelFails", 1.0f);
+  } else if (value == eState::Clear) {
+    Haptics::Inst()->Notification(0);
+    FirebaseManager::Inst()->OnSendEvent("LevelPorogress", "end_level_", eng::Format("{0}", level), true);
+    LvFailedCnt = 0;
+    if (eng::GameObject* failScreen = screens::FailScreen()) {
+      UiManager::Inst()->OnBlurCamActive(false);
+      eng::Destroy(failScreen);
+    }
+    // No current gift (the table is used up or missing) counts as not filled; a 0-point gift
+    // gives an infinite quotient and opens the gift box.
+    const GiftRewardData* gift = GiftRewardManager::Inst()->gift();
+    bool giftFilled = gift && (UserManager::Inst()->MyGiftPoint() + 1.0f) / gift->GetPoint() >= 1.0f;
+    Invoke(giftFilled ? "OnLevelClearGiftFill" : "OnLevelClear", 1.0f);
+  }
+}
+
+void GameManager::SetBallsMoved(float value) {
+  _ballsMoved = value;
+  Level* lv = level_.get();
+  size_t filled = 0, total = 0;
+  if (lv) {
+    total = lv->bowlList.size();
+    for (auto& b : lv->bowlList)
+      if (b && b->isFilled) ++filled;
+  }
+  if (stateChecked) return;
+  bool allFilled = filled == total;
+  if (allFilled || _ballsMoved == static_cast<float>(AllBallCnt)) {
+    stateChecked = true;
+    SetState(allFilled ? eState::Clear : eState::Fail);
+  }
+}
+
+void GameManager::SetIsMonoBalls(bool value) {
+  if (value == _mMonoballs) return;
+  _mMonoballs = value;
+  screens::SetCheatMonoBallsToggle(value);
+}
+
+void GameManager::OnSetGM(float ballSize, int ballCnt, bool sameSize) {
+  if (!gmMode) return;
+  gmBallSize = ballSize;
+  gmBallCount = ballCnt;
+  gmIsSameSize = sameSize;
+  eng::log::Info("ball size: {0}/ ball count: {1}", ballSize, ballCnt);
+}
+
+void GameManager::OnLevelup(bool isLvUp) {
+  if (isLvUp) {
+    UserManager* user = UserManager::Inst();
+    user->SetLevel(user->Level() + 1);
+    user->OnSave();
+    eng::log::Info("next lv : {0}", user->Level());
+  }
+  OnNextLv(isLvUp);
+}
+
+void GameManager::OnInitLevel() {
+  AllBallCnt = 0;
+  _ballsMoved = 0.0f;
+  _mBoomedBowl = 0;
+  stateChecked = false;
+}
+
+void GameManager::OnNextLv(bool isLvUp) {
+  OnInitLevel();
+  level_ = isLvUp ? Level::OnCreate() : Level::OnRemake();
+  if (Level* lv = level_.get()) {
+    for (BallGen* gen : lv->gameObject().GetComponentsInChildren<BallGen>()) {
+      if (gmMode && !gen->isBigBallGen) {
+        gen->maxRadius = gmBallSize;
+        gen->genQty = gmBallCount;
+        gen->isRandomSize = !gmIsSameSize;
+      }
+      gen->OnGenBall();
+    }
+  }
+  screens::EnsureHud();
+  SetState(eState::None);
+  screens::UpdateHudLevel();
+}
+
+void GameManager::OnLevelFails() {
+  if (_mState != eState::Fail) return;
+  UiManager::Inst()->OnBlurCamActive(true);
+  Haptics::Inst()->Notification(2);
+  GPoolManager::Inst()->Add("Prefabs/UI/Level Fail", UiManager::Inst()->tmPopup(), true);
+}
+
+void GameManager::OnLevelClear() {
+  GPoolManager::Inst()->Add("Prefabs/UI/Level Clear", UiManager::Inst()->tmPopup(), true);
+}
+
+void GameManager::OnLevelClearGiftFill() { screens::OpenGiftBoxFilled(); }
+
+}  // namespace mf

@@ -1,0 +1,93 @@
+#include "game/level.h"
+
+#include "data/user_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/resources/registry.h"
+#include "engine/resources/template.h"
+#include "foundation/pool.h"
+#include "game/game_manager.h"
+#include "game/pell_config.h"
+#include "pieces/ball.h"
+#include "pieces/bowl.h"
+#include "screens/screen_seams.h"
+#include "services/analytics.h"
+
+namespace mf {
+
+namespace {
+
+Level* Build(int templateNumber) {
+  std::string path = eng::Format("Prefabs/Level/Level {0}", templateNumber);
+  eng::GameObject* go = eng::Templates::Instantiate(path, nullptr);
+  if (!go) {
+    eng::log::Error("level template \"{0}\" could not be built", path);
+    return nullptr;
+  }
+  Level* lv = go->GetComponent<Level>();
+  if (!lv) eng::log::Error("{0}.json: /components: the root has no Level component", path);
+  return lv;
+}
+
+}  // namespace
+
+Level* Level::OnCreate() {
+  int n = UserManager::Inst()->Level();
+  FirebaseManager::Inst()->OnSendEvent("LevelStart", "start_level_", eng::Format("{0}", n), false);
+  GameManager* gm = GameManager::Inst();
+  if (n > PellConfig::MAX_STAGE) {
+    // Beyond the last template a random one plays, never the one played just before.
+    do {
+      n = eng::Random::Range(1, PellConfig::MAX_STAGE + 1);
+    } while (n == gm->curLv);
+  }
+  gm->curLv = n;
+  return Build(n);
+}
+
+Level* Level::OnRemake() {
+  int n = GameManager::Inst()->curLv;
+  FirebaseManager::Inst()->OnSendEvent("Custom", "reStart_level_", eng::Format("{0}", n), false);
+  return Build(n);
+}
+
+void Level::Start() {
+  for (const stBowl& entry : Bowls) {
+    Bowl* bowl = Bowl::OnCreate();
+    if (!bowl) continue;
+    if (eng::GameObject* marker = entry.tmBowl.get()) bowl->transform().SetPosition(marker->transform().position());
+    bowl->targetCnt = entry.missionCnt;
+    clearCoin += entry.missionCnt;
+    bowlList.emplace_back(bowl);
+  }
+  OnSetBg();
+  if (GameManager::Inst()->LvFailedCnt >= PellConfig::HintShow) screens::OpenHint();
+}
+
+void Level::OnSetBg() {
+  for (const char* child : {"Bg", "Floor"}) {
+    eng::GameObject* node = gameObject().FindChild(child);
+    eng::MeshRenderer* r = node ? node->GetComponent<eng::MeshRenderer>() : nullptr;
+    if (r) r->SetColor(bgColor);
+  }
+}
+
+void Level::OnDelete() {
+  // Balls go back to the pool so they outlive the level; everything else is destroyed.
+  for (Ball* ball : gameObject().GetComponentsInChildren<Ball>()) GPoolManager::Inst()->Delete(&ball->gameObject(), nullptr);
+  eng::Destroy(&gameObject());
+}
+
+}  // namespace mf
+
+template <>
+struct eng::StructFields<mf::Level::stBowl> {
+  static std::vector<Member<mf::Level::stBowl>> Fields() {
+    return {Field("tmBowl", &mf::Level::stBowl::tmBowl), Field("missionCnt", &mf::Level::stBowl::missionCnt)};
+  }
+};
+
+namespace mf {
+MF_REGISTER_COMPONENT(Level, eng::Field("Bowls", &Level::Bowls), eng::Field("bgColor", &Level::bgColor));
+}
