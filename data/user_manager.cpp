@@ -4,15 +4,11 @@
 #include <climits>
 #include <optional>
 
+#include "data/data_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 #include "game/pell_config.h"
-
-#if __has_include("data/data_manager.h")
-#include "data/data_manager.h"
-#define MF_HAS_DATA_MANAGER 1
-#endif
 
 namespace mf {
 namespace {
@@ -167,11 +163,7 @@ void UserManager::OnInitMyReward() {
       continue;
     }
     _giftIndex = *position;
-#ifdef MF_HAS_DATA_MANAGER
     const GiftRewardData* row = DataManager::Inst()->GetGiftReward(_giftIndex);
-#else
-    const GiftRewardData* row = nullptr;
-#endif
     if (!row) {
       eng::log::Warning("user data: {0} points at gift {1}, outside the gift table; reward skipped", key, _giftIndex);
       continue;

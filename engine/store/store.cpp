@@ -83,7 +83,9 @@ void LoadAll() {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(s.db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr) != SQLITE_OK) return;
   while (sqlite3_step(st) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const unsigned char* k = sqlite3_column_text(st, 0);
+    if (!k) continue;  // a row without a key cannot be asked for
+    std::string key = reinterpret_cast<const char*>(k);
     switch (sqlite3_column_int(st, 1)) {
       case 0: s.values[key] = sqlite3_column_int(st, 2); break;
       case 1: s.values[key] = static_cast<float>(sqlite3_column_double(st, 3)); break;
@@ -122,6 +124,8 @@ bool Open(const std::string& dataDir) {
     // Keep the broken file for inspection and start afresh.
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string aside = s.file + ".broken-" + std::to_string(stamp);
+    // Never overwrite an earlier broken file kept from the same second.
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = s.file + ".broken-" + std::to_string(stamp) + "-" + std::to_string(n);
     fs::rename(s.file, aside, ec);
     for (const char* extra : {"-wal", "-shm"}) fs::rename(s.file + extra, aside + extra, ec);
     log::Warning("store: {0} is unreadable ({1}); moved it to {2} and started a fresh store", s.file, why, aside);

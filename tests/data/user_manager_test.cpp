@@ -1,0 +1,269 @@
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/gift_reward_data.h"
+#include "data/user_manager.h"
+#include "engine/store/store.h"
+#include "tests/data/user_fixture.h"
+
+namespace mf {
+namespace {
+
+using Store = test::UserStoreTest;
+namespace S = eng::Store;
+
+GiftRewardData Row(int index, const std::string& type, int reward) {
+  GiftRewardData g;
+  g.SetIndex(index);
+  g.SetType(type);
+  g.SetReward_Index(reward);
+  g.SetGetPoint(1);
+  return g;
+}
+
+UserManager& Loaded() {
+  UserManager* um = UserManager::Inst();
+  um->OnLoad();
+  return *um;
+}
+
+TEST_F(Store, FreshStoreLoadsTheStartingValues) {
+  UserManager& um = Loaded();
+  EXPECT_EQ(um.Level(), 1);
+  EXPECT_EQ(um.Gold(), 0);
+  EXPECT_EQ(um.Bowl(), 0);
+  EXPECT_TRUE(um.AvailableHaptic());
+  EXPECT_TRUE(um.IsSound());
+  EXPECT_FALSE(um.IsReviewd());
+  EXPECT_EQ(um.DayOfReview(), 0);
+  EXPECT_EQ(um.CurGift(), 0);
+  EXPECT_EQ(um.MyGiftPoint(), 0.0f);
+  EXPECT_EQ(um.MyRewardCnt(), 0);
+  EXPECT_EQ(um.MyBallCnt(), 0);
+  EXPECT_EQ(um.MyStickCnt(), 0);
+  EXPECT_EQ(um.SelectedBall(), 0);
+  EXPECT_EQ(um.SelectedStick(), 0);
+  EXPECT_TRUE(um.MyReward().empty());
+  EXPECT_FALSE(um.isChanged());
+  EXPECT_TRUE(um.isLoaded());
+  EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(Store, SavedValuesComeBackAfterRestartInTheirTextForms) {
+  UserManager* um = &Loaded();
+  um->SetGold(125);
+  um->SetLevel(7);
+  um->SetAvailableHaptic(false);
+  um->SetIsReviewd(true);
+  um->SetMyGiftPoint(2.5f);
+  um->SetSelectedBall(3);
+  um->OnSave();
+  EXPECT_FALSE(um->isChanged());
+
+  Restart();
+  EXPECT_EQ(S::GetString("usr_haptic"), "False");
+  EXPECT_EQ(S::GetString("usr_sound"), "True");
+  EXPECT_EQ(S::GetString("usr_reviewed"), "True");
+  EXPECT_EQ(S::GetFloat("usr_GiftPoint"), 2.5f);
+  um = &Loaded();
+  EXPECT_EQ(um->Gold(), 125);
+  EXPECT_EQ(um->Level(), 7);
+  EXPECT_FALSE(um->AvailableHaptic());
+  EXPECT_TRUE(um->IsReviewd());
+  EXPECT_EQ(um->SelectedBall(), 3);
+}
+
+TEST_F(Store, SettingTheCurrentValueSavesNothing) {
+  UserManager& um = Loaded();
+  um.SetLevel(um.Level());
+  um.SetAvailableHaptic(um.AvailableHaptic());
+  um.SetMyGiftPoint(um.MyGiftPoint());
+  EXPECT_FALSE(um.isChanged());
+  const int flushes = S::WrittenFlushes();
+  um.OnSave();
+  EXPECT_EQ(S::WrittenFlushes(), flushes);
+  EXPECT_FALSE(S::HasKey("usr_level"));
+
+  um.SetLevel(2);
+  EXPECT_TRUE(um.isChanged());
+  um.OnSave();
+  EXPECT_EQ(S::WrittenFlushes(), flushes + 1);
+}
+
+TEST_F(Store, BallRewardWithTwoOwnedIsWrittenAtOnce) {
+  UserManager* um = &Loaded();
+  um->OnSaveMyReward(Row(0, "Ball", 1));
+  um->OnSaveMyReward(Row(1, "Stick", 1));
+  ASSERT_EQ(um->MyRewardCnt(), 2);
+  const int ballsBefore = um->MyBallCnt();
+  const int flushes = S::WrittenFlushes();
+
+  um->OnSaveMyReward(Row(2, "Ball", 2));
+  EXPECT_EQ(S::WrittenFlushes(), flushes + 1);
+  EXPECT_FALSE(um->isChanged());
+  EXPECT_EQ(um->MyReward().at("2-Ball"), 2);
+
+  Restart();  // what reached the disk
+  EXPECT_EQ(S::GetInt("usr_myRewardCnt"), 3);
+  EXPECT_EQ(S::GetString("usr_myReward_3"), "2-Ball-2");
+  EXPECT_EQ(S::GetInt("usr_myBallCnt"), ballsBefore + 1);
+  EXPECT_EQ(S::GetInt("usr_myStickCnt"), 1);
+  EXPECT_FALSE(S::HasKey("usr_gold"));  // the other properties are OnSave's
+}
+
+TEST_F(Store, RewardKeepsAnEarlierPendingChangeForTheNextSave) {
+  UserManager* um = &Loaded();
+  um->SetMyGiftPoint(0.5f);
+  um->OnSaveMyReward(Row(0, "Ball", 1));
+  EXPECT_TRUE(um->isChanged());
+  um->OnSave();
+  Restart();
+  EXPECT_EQ(S::GetFloat("usr_GiftPoint"), 0.5f);
+}
+
+TEST_F(Store, RestartRebuildsOwnedRewardsFromTableRows) {
+  // Entries name a table position; type and skin come from the row there.
+  S::SetInt("usr_myRewardCnt", 3);
+  S::SetString("usr_myReward_1", "0-Ball-1");
+  S::SetString("usr_myReward_2", "3-Ball-9");
+  S::SetString("usr_myReward_3", " 1 -x");
+  S::Save();
+  Restart();
+  UserManager& um = Loaded();
+  std::map<std::string, int> expected{{"0-Ball", 1}, {"3-Stick", 2}, {"1-Stick", 1}};
+  EXPECT_EQ(um.MyReward(), expected);
+  EXPECT_EQ(um.MyRewardCnt(), 3);
+  EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(Store, SavedRewardsRestoreOneKeyPerEntry) {
+  UserManager* um = &Loaded();
+  for (auto& row : {Row(0, "Ball", 1), Row(1, "Stick", 1), Row(2, "Ball", 2)}) um->OnSaveMyReward(row);
+  const std::map<std::string, int> before = um->MyReward();
+  Restart();
+  um = &Loaded();
+  EXPECT_EQ(um->MyReward(), before);
+  EXPECT_EQ(um->MyReward().size(), 3u);
+  EXPECT_EQ(um->MyBallCnt(), 2);
+  EXPECT_EQ(um->MyStickCnt(), 1);
+}
+
+TEST_F(Store, RecordingTheSameRewardTwiceKeepsOneKey) {
+  UserManager& um = Loaded();
+  um.OnSaveMyReward(Row(0, "Ball", 1));
+  um.OnSaveMyReward(Row(0, "Ball", 1));
+  EXPECT_EQ(um.MyReward().size(), 1u);
+  EXPECT_EQ(um.MyRewardCnt(), 2);
+}
+
+TEST_F(Store, CountersChangedThroughPropertiesStayOutOfTheStore) {
+  UserManager* um = &Loaded();
+  um->OnSaveMyReward(Row(0, "Ball", 1));
+  um->SetMyBallCnt(5);
+  um->SetMyRewardCnt(9);
+  um->SetGold(1);  // a real change, so OnSave writes
+  um->OnSave();
+  Restart();
+  EXPECT_EQ(S::GetInt("usr_myBallCnt"), 1);
+  EXPECT_EQ(S::GetInt("usr_myRewardCnt"), 1);
+  EXPECT_EQ(S::GetInt("usr_gold"), 1);
+}
+
+TEST_F(Store, DeleteAllThenLoadGivesTheFreshValues) {
+  UserManager* um = &Loaded();
+  um->SetGold(40);
+  um->SetLevel(9);
+  um->SetIsSound(false);
+  um->OnSave();
+  um->OnSaveMyReward(Row(1, "Stick", 1));
+  um->DeleteAll();
+  EXPECT_EQ(um->Gold(), 40);  // memory keeps its values until the next load
+
+  Restart();  // the erase reached the disk
+  um = &Loaded();
+  EXPECT_EQ(um->Gold(), 0);
+  EXPECT_EQ(um->Level(), 1);
+  EXPECT_TRUE(um->IsSound());
+  EXPECT_EQ(um->MyRewardCnt(), 0);
+  EXPECT_EQ(um->MyStickCnt(), 0);
+  EXPECT_TRUE(um->MyReward().empty());
+}
+
+// Unreadable stored values: the key takes its default or the entry is skipped, one log line
+// names the key, and loading still finishes.
+struct MendCase {
+  const char* name;
+  std::function<void()> store;
+  const char* loggedKey;  // "" = no line expected
+  std::function<void(const UserManager&)> check;
+};
+
+class Mend : public test::UserStoreTest, public ::testing::WithParamInterface<MendCase> {};
+
+TEST_P(Mend, LoadCopesAndNamesTheKey) {
+  const MendCase& c = GetParam();
+  c.store();
+  S::Save();
+  Restart();
+  UserManager& um = Loaded();
+  EXPECT_TRUE(um.isLoaded());
+  EXPECT_FALSE(um.isChanged());
+  if (*c.loggedKey) {
+    EXPECT_EQ(LogCount(c.loggedKey), 1) << c.name;
+    EXPECT_EQ(logLines.size(), 1u) << c.name;
+  } else {
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+  }
+  c.check(um);
+}
+
+void Rewards(int count, std::vector<std::pair<int, std::string>> entries) {
+  S::SetInt("usr_myRewardCnt", count);
+  for (auto& [n, text] : entries) S::SetString("usr_myReward_" + std::to_string(n), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, Mend,
+    ::testing::Values(
+        MendCase{"haptic_yes", [] { S::SetString("usr_haptic", "yes"); }, "usr_haptic",
+                 [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
+        MendCase{"sound_empty", [] { S::SetString("usr_sound", ""); }, "usr_sound",
+                 [](const UserManager& u) { EXPECT_TRUE(u.IsSound()); }},
+        MendCase{"reviewed_number", [] { S::SetString("usr_reviewed", "1"); }, "usr_reviewed",
+                 [](const UserManager& u) { EXPECT_FALSE(u.IsReviewd()); }},
+        MendCase{"bools_any_case_and_spaces",
+                 [] {
+                   S::SetString("usr_haptic", " fALSE\t");
+                   S::SetString("usr_reviewed", "tRuE ");
+                 },
+                 "",
+                 [](const UserManager& u) {
+                   EXPECT_FALSE(u.AvailableHaptic());
+                   EXPECT_TRUE(u.IsReviewd());
+                 }},
+        MendCase{"gold_stored_as_text", [] { S::SetString("usr_gold", "12"); }, "usr_gold",
+                 [](const UserManager& u) { EXPECT_EQ(u.Gold(), 0); }},
+        MendCase{"entry_missing", [] { Rewards(2, {{1, "0-Ball-1"}}); }, "usr_myReward_2",
+                 [](const UserManager& u) { EXPECT_EQ(u.MyReward().size(), 1u); }},
+        MendCase{"entry_not_a_number", [] { Rewards(1, {{1, "x-Ball-1"}}); }, "usr_myReward_1",
+                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+        MendCase{"entry_empty", [] { Rewards(1, {{1, ""}}); }, "usr_myReward_1",
+                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+        MendCase{"entry_negative_sign_split", [] { Rewards(1, {{1, "-1-Ball-1"}}); }, "usr_myReward_1",
+                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+        MendCase{"entry_outside_table", [] { Rewards(1, {{1, "4-Ball-3"}}); }, "usr_myReward_1",
+                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+        MendCase{"entry_overflows", [] { Rewards(1, {{1, "99999999999-Ball-3"}}); }, "usr_myReward_1",
+                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+        MendCase{"entry_repeats_a_key", [] { Rewards(3, {{1, "2-Ball-2"}, {2, "+2-Ball-2"}, {3, "0-Ball-1"}}); },
+                 "usr_myReward_2",
+                 [](const UserManager& u) {
+                   EXPECT_EQ(u.MyReward(), (std::map<std::string, int>{{"2-Ball", 2}, {"0-Ball", 1}}));
+                   EXPECT_EQ(u.MyRewardCnt(), 3);
+                 }}),
+    [](const ::testing::TestParamInfo<MendCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace mf
