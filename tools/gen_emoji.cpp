@@ -1,11 +1,14 @@
 // The emoji pictures that full bowls throw out: five round faces drawn from shapes, written
-// as PNGs. This file also carries the one build of stb_image_write for the whole program.
+// as PNGs. It keeps a private (static) copy of stb_image_write, so it builds alone as well as
+// inside the game beside the renderer's copy.
 //
 // The pictures are committed; to draw them again, from the repository root:
 //   g++ -std=c++20 -O2 -DMF_GEN_EMOJI_MAIN -I. -I/usr/include/stb tools/gen_emoji.cpp -o /tmp/gen_emoji
 //   /tmp/gen_emoji assets/Resources/Emoji
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
