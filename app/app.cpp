@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/events_command.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -13,12 +14,13 @@ namespace mf {
 
 namespace {
 
+// The game without a window: the in-game scene on fixed 1/60 s frames.
 int RunHeadless(const Options& o) {
-  eng::Random::Seed(o.seed);
   eng::Engine& e = eng::Engine::Get();
-  e.LoadScene(o.scene);
+  if (!e.LoadScene(o.scene)) return 1;
   const float dt = 1.0f / 60.0f;
-  for (long long i = 0; i < o.frames; ++i) e.Frame(dt);
+  const long long frames = o.frames < 0 ? 600 : o.frames;
+  for (long long i = 0; i < frames; ++i) e.Frame(dt);
   eng::Engine::Reset();
   return 0;
 }
@@ -36,6 +38,8 @@ int RunApp(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  if (o.command == "events") return RunEventsCommand(o.dataDir);
+  eng::Random::Seed(o.seed);
   if (!eng::Store::Open(o.dataDir)) return 1;
   int rc = RunHeadless(o);
   eng::Store::Close();
