@@ -1,6 +1,9 @@
 #include "engine/platform/platform.h"
 
 #include <optional>
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +18,7 @@ constexpr const char* kFallbackPackageId = "com.marblefall.game";
 Id BuildId() {
 #if defined(__ANDROID__)
   return Id::Android;
-#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE)
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
   return Id::IOS;
 #else
   return Id::Desktop;

@@ -23,6 +23,7 @@ struct State {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
   std::string file;
+  bool warnedUnavailable = false;
 };
 State& S() {
   static State s;
@@ -91,11 +92,15 @@ bool Ready() {
 std::string FilePath(const std::string& dataDir) { return (fs::path(dataDir) / "events.db").string(); }
 
 void Append(const std::string& sdk, const std::string& name, const Params& params) {
+  State& s = S();
   if (!Ready()) {
-    log::Warning("event log: no data folder is open; {0} event \"{1}\" not recorded", sdk, name);
+    // Said once until a folder is available again, not for every event.
+    if (!s.warnedUnavailable)
+      log::Warning("event log: no data folder is open; {0} event \"{1}\" and later ones not recorded", sdk, name);
+    s.warnedUnavailable = true;
     return;
   }
-  State& s = S();
+  s.warnedUnavailable = false;
   auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
   std::string paramsText = ParamsJson(params);
   sqlite3_bind_int64(s.insert, 1, now.count());
