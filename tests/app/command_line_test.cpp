@@ -1,0 +1,75 @@
+// The real binary's command line: bad flags are one line and exit 2; a headless run exits 0.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Result Run(const std::string& args) {
+  Result r;
+  std::string cmd = std::string(MF_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+int Lines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+struct BadFlag {
+  const char* args;
+  const char* mentions;
+};
+
+class BadFlagTest : public ::testing::TestWithParam<BadFlag> {};
+
+TEST_P(BadFlagTest, PrintsOneLineAndExitsTwo) {
+  Result r = Run(GetParam().args);
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_EQ(Lines(r.output), 1) << r.output;
+  EXPECT_NE(r.output.find(GetParam().mentions), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, BadFlagTest,
+                         ::testing::Values(BadFlag{"--headless --frames ten", "--frames"},
+                                           BadFlag{"--headless --frames", "--frames needs a value"},
+                                           BadFlag{"--seed -3", "--seed"}, BadFlag{"--level 0", "--level"},
+                                           BadFlag{"--bogus", "unknown flag '--bogus'"},
+                                           BadFlag{"autoplay --level 2 --pulls 1,x", "--pulls"},
+                                           BadFlag{"--window 12", "--window"}, BadFlag{"fly", "unknown command"}));
+
+TEST(CommandLineTest, HelpListsTheFlags) {
+  Result r = Run("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "autoplay", "events", "screenshot"})
+    EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLineTest, HeadlessRunFromAFreshStoreExitsCleanly) {
+  auto dir = std::filesystem::temp_directory_path() / "mf-cli-headless";
+  std::filesystem::remove_all(dir);
+  Result r = Run("--headless --frames 600 --seed 3 --data-dir " + dir.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(dir / "player.db"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
