@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/template.h"
 #include "foundation/pool.h"
 #include "tests/support/engine_fixture.h"
 
@@ -38,7 +39,7 @@ TEST_F(PoolTest, FirstAddCreatesElevenAndReturnsOneUnderTheParent) {
   level->transform().SetLocalPosition({5, 0, 0});
 
   eng::GameObject* ball = GPoolManager::Inst()->Add(kBall, &level->transform(), true);
-  ASSERT_NE(ball, nullptr);
+  ASSERT_NE(ball, nullptr) << eng::Templates::LastError();
   EXPECT_EQ(ball->transform().parent(), &level->transform());
   EXPECT_TRUE(ball->activeInHierarchy());
   ASSERT_NE(ball->GetComponent<GPoolResID>(), nullptr);
