@@ -1,0 +1,42 @@
+#include "game/in_game_init.h"
+
+#include "data/gift_reward_manager.h"
+#include "data/user_manager.h"
+#include "engine/core/format.h"
+#include "engine/platform/platform.h"
+#include "engine/resources/registry.h"
+#include "foundation/pool.h"
+#include "foundation/scene_load_manager.h"
+#include "game/game_manager.h"
+#include "screens/ui_manager.h"
+
+namespace mf {
+
+void InGameInit::Awake() {
+  using eng::Platform::Id;
+  const Id platform = eng::Platform::Current();
+  eng::Platform::SetTargetFrameRate(platform == Id::Android || platform == Id::IOS ? 60 : -1);
+
+  // Entered straight from the editor or a tool the start-up screen has not run: the player's
+  // data must be there before the game manager builds the first level.
+  if (!UserManager::Inst()->isLoaded()) UserManager::Inst()->OnLoad();
+
+  GiftRewardManager::Inst();
+  GameManager::Inst()->SetEnabled(true);
+  SceneLoadManager::Inst()->SetEnabled(true);
+
+  if (testMode) {
+    UserManager::Inst()->SetLevel(testLv);
+    UserManager::Inst()->OnSave();
+  }
+
+  GPoolManager* pool = GPoolManager::Inst();
+  eng::Transform* popup = UiManager::Inst()->tmPopup();
+  pool->PreLoad("Prefabs/UI/Level Clear", 1, popup);
+  pool->PreLoad("Prefabs/UI/Level Fail", 1, popup);
+  for (int i = 1; i <= 5; ++i) pool->PreLoad(eng::Format("Prefabs/Fx/Fx Emoji {0}", i), 1, nullptr);
+}
+
+MF_REGISTER_COMPONENT(InGameInit, eng::Field("testMode", &InGameInit::testMode), eng::Field("testLv", &InGameInit::testLv));
+
+}  // namespace mf
