@@ -14,7 +14,7 @@ struct Result {
   std::string output;  // stdout and stderr together
 };
 
-Result Run(const std::string& args) {
+Result RunBinary(const std::string& args) {
   Result r;
   std::string cmd = std::string(MF_BINARY) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
@@ -41,7 +41,7 @@ struct BadFlag {
 class BadFlagTest : public ::testing::TestWithParam<BadFlag> {};
 
 TEST_P(BadFlagTest, PrintsOneLineAndExitsTwo) {
-  Result r = Run(GetParam().args);
+  Result r = RunBinary(GetParam().args);
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_EQ(Lines(r.output), 1) << r.output;
   EXPECT_NE(r.output.find(GetParam().mentions), std::string::npos) << r.output;
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, BadFlagTest,
                                            BadFlag{"--window 12", "--window"}, BadFlag{"fly", "unknown command"}));
 
 TEST(CommandLineTest, HelpListsTheFlags) {
-  Result r = Run("--help");
+  Result r = RunBinary("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "autoplay", "events", "screenshot"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
@@ -65,7 +65,7 @@ TEST(CommandLineTest, HelpListsTheFlags) {
 TEST(CommandLineTest, HeadlessRunFromAFreshStoreExitsCleanly) {
   auto dir = std::filesystem::temp_directory_path() / "mf-cli-headless";
   std::filesystem::remove_all(dir);
-  Result r = Run("--headless --frames 600 --seed 3 --data-dir " + dir.string());
+  Result r = RunBinary("--headless --frames 600 --seed 3 --data-dir " + dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
   EXPECT_TRUE(std::filesystem::exists(dir / "player.db"));
