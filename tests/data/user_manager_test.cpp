@@ -11,7 +11,7 @@
 namespace mf {
 namespace {
 
-using Store = test::UserStoreTest;
+using UserData = test::UserStoreTest;
 namespace S = eng::Store;
 
 GiftRewardData Row(int index, const std::string& type, int reward) {
@@ -29,7 +29,7 @@ UserManager& Loaded() {
   return *um;
 }
 
-TEST_F(Store, FreshStoreLoadsTheStartingValues) {
+TEST_F(UserData, FreshStoreLoadsTheStartingValues) {
   UserManager& um = Loaded();
   EXPECT_EQ(um.Level(), 1);
   EXPECT_EQ(um.Gold(), 0);
@@ -51,7 +51,7 @@ TEST_F(Store, FreshStoreLoadsTheStartingValues) {
   EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
 
-TEST_F(Store, SavedValuesComeBackAfterRestartInTheirTextForms) {
+TEST_F(UserData, SavedValuesComeBackAfterRestartInTheirTextForms) {
   UserManager* um = &Loaded();
   um->SetGold(125);
   um->SetLevel(7);
@@ -75,7 +75,7 @@ TEST_F(Store, SavedValuesComeBackAfterRestartInTheirTextForms) {
   EXPECT_EQ(um->SelectedBall(), 3);
 }
 
-TEST_F(Store, SettingTheCurrentValueSavesNothing) {
+TEST_F(UserData, SettingTheCurrentValueSavesNothing) {
   UserManager& um = Loaded();
   um.SetLevel(um.Level());
   um.SetAvailableHaptic(um.AvailableHaptic());
@@ -92,7 +92,7 @@ TEST_F(Store, SettingTheCurrentValueSavesNothing) {
   EXPECT_EQ(S::WrittenFlushes(), flushes + 1);
 }
 
-TEST_F(Store, BallRewardWithTwoOwnedIsWrittenAtOnce) {
+TEST_F(UserData, BallRewardWithTwoOwnedIsWrittenAtOnce) {
   UserManager* um = &Loaded();
   um->OnSaveMyReward(Row(0, "Ball", 1));
   um->OnSaveMyReward(Row(1, "Stick", 1));
@@ -113,7 +113,7 @@ TEST_F(Store, BallRewardWithTwoOwnedIsWrittenAtOnce) {
   EXPECT_FALSE(S::HasKey("usr_gold"));  // the other properties are OnSave's
 }
 
-TEST_F(Store, RewardKeepsAnEarlierPendingChangeForTheNextSave) {
+TEST_F(UserData, RewardKeepsAnEarlierPendingChangeForTheNextSave) {
   UserManager* um = &Loaded();
   um->SetMyGiftPoint(0.5f);
   um->OnSaveMyReward(Row(0, "Ball", 1));
@@ -123,7 +123,7 @@ TEST_F(Store, RewardKeepsAnEarlierPendingChangeForTheNextSave) {
   EXPECT_EQ(S::GetFloat("usr_GiftPoint"), 0.5f);
 }
 
-TEST_F(Store, RestartRebuildsOwnedRewardsFromTableRows) {
+TEST_F(UserData, RestartRebuildsOwnedRewardsFromTableRows) {
   // Entries name a table position; type and skin come from the row there.
   S::SetInt("usr_myRewardCnt", 3);
   S::SetString("usr_myReward_1", "0-Ball-1");
@@ -138,7 +138,7 @@ TEST_F(Store, RestartRebuildsOwnedRewardsFromTableRows) {
   EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
 
-TEST_F(Store, SavedRewardsRestoreOneKeyPerEntry) {
+TEST_F(UserData, SavedRewardsRestoreOneKeyPerEntry) {
   UserManager* um = &Loaded();
   for (auto& row : {Row(0, "Ball", 1), Row(1, "Stick", 1), Row(2, "Ball", 2)}) um->OnSaveMyReward(row);
   const std::map<std::string, int> before = um->MyReward();
@@ -150,7 +150,7 @@ TEST_F(Store, SavedRewardsRestoreOneKeyPerEntry) {
   EXPECT_EQ(um->MyStickCnt(), 1);
 }
 
-TEST_F(Store, RecordingTheSameRewardTwiceKeepsOneKey) {
+TEST_F(UserData, RecordingTheSameRewardTwiceKeepsOneKey) {
   UserManager& um = Loaded();
   um.OnSaveMyReward(Row(0, "Ball", 1));
   um.OnSaveMyReward(Row(0, "Ball", 1));
@@ -158,7 +158,7 @@ TEST_F(Store, RecordingTheSameRewardTwiceKeepsOneKey) {
   EXPECT_EQ(um.MyRewardCnt(), 2);
 }
 
-TEST_F(Store, CountersChangedThroughPropertiesStayOutOfTheStore) {
+TEST_F(UserData, CountersChangedThroughPropertiesStayOutOfTheStore) {
   UserManager* um = &Loaded();
   um->OnSaveMyReward(Row(0, "Ball", 1));
   um->SetMyBallCnt(5);
@@ -171,7 +171,7 @@ TEST_F(Store, CountersChangedThroughPropertiesStayOutOfTheStore) {
   EXPECT_EQ(S::GetInt("usr_gold"), 1);
 }
 
-TEST_F(Store, DeleteAllThenLoadGivesTheFreshValues) {
+TEST_F(UserData, DeleteAllThenLoadGivesTheFreshValues) {
   UserManager* um = &Loaded();
   um->SetGold(40);
   um->SetLevel(9);
@@ -200,9 +200,9 @@ struct MendCase {
   std::function<void(const UserManager&)> check;
 };
 
-class Mend : public test::UserStoreTest, public ::testing::WithParamInterface<MendCase> {};
+class UserDataMend : public test::UserStoreTest, public ::testing::WithParamInterface<MendCase> {};
 
-TEST_P(Mend, LoadCopesAndNamesTheKey) {
+TEST_P(UserDataMend, LoadCopesAndNamesTheKey) {
   const MendCase& c = GetParam();
   c.store();
   S::Save();
@@ -225,7 +225,7 @@ void Rewards(int count, std::vector<std::pair<int, std::string>> entries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Store, Mend,
+    UserData, UserDataMend,
     ::testing::Values(
         MendCase{"haptic_yes", [] { S::SetString("usr_haptic", "yes"); }, "usr_haptic",
                  [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},

@@ -23,7 +23,7 @@ void PrintTo(const Sent& s, std::ostream* os) {
   for (auto& [k, v] : s.params) *os << " [" << k << "=" << v << "]";
 }
 
-class Analytics : public test::UserStoreTest {
+class AnalyticsLog : public test::UserStoreTest {
  protected:
   std::vector<Sent> SentEvents() const {
     std::vector<Sent> out;
@@ -41,16 +41,16 @@ struct ReportCase {
   std::vector<Sent> expected;
 };
 
-class Report : public Analytics, public ::testing::WithParamInterface<ReportCase> {};
+class AnalyticsReport : public AnalyticsLog, public ::testing::WithParamInterface<ReportCase> {};
 
-TEST_P(Report, ReachesTheThreeServicesInOrder) {
+TEST_P(AnalyticsReport, ReachesTheThreeServicesInOrder) {
   const ReportCase& c = GetParam();
   FirebaseManager::Inst()->OnSendEvent(c.eventName, c.sub, c.value, c.lvup);
   EXPECT_EQ(SentEvents(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Analytics, Report,
+    AnalyticsLog, AnalyticsReport,
     ::testing::Values(
         ReportCase{"fail_12", "LevelPorogress", "end_level_", "12", false,
                    {{"progression", "complete", {{"progression01", "12"}}},
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"name_in_other_case", "levelstart", "start_level_", "3", false, {}}),
     [](const ::testing::TestParamInfo<ReportCase>& i) { return std::string(i.param.name); });
 
-TEST_F(Analytics, AdStepGoesToAttributionAndEventAnalyticsOnly) {
+TEST_F(AnalyticsLog, AdStepGoesToAttributionAndEventAnalyticsOnly) {
   FirebaseManager::Inst()->OnSendEventAds("af_inters_displayed");
   FirebaseManager::Inst()->OnSendEventAds("af_rewarded_ad_eligible", "reward ads", "press btn");
   std::vector<Sent> expected{{"attribution", "af_inters_displayed", {{"", ""}}},
@@ -91,7 +91,7 @@ TEST_F(Analytics, AdStepGoesToAttributionAndEventAnalyticsOnly) {
   EXPECT_EQ(SentEvents(), expected);
 }
 
-TEST_F(Analytics, EventLogSurvivesARestart) {
+TEST_F(AnalyticsLog, EventLogSurvivesARestart) {
   FirebaseManager::Inst()->OnSendEventAds("af_inters_api_called");
   eng::sdk::EventLog::Close();
   Restart();
@@ -103,7 +103,7 @@ TEST_F(Analytics, EventLogSurvivesARestart) {
   EXPECT_LT(events[0].seq, events[3].seq);
 }
 
-TEST_F(Analytics, KeysComeFromDeploymentSettingsAndAreNeverLogged) {
+TEST_F(AnalyticsLog, KeysComeFromDeploymentSettingsAndAreNeverLogged) {
   eng::Resources::SetAssetsDir(test::DefaultAssets());
   auto key = eng::sdk::DeploySettings::Get("attributionDevKey");
   auto id = eng::sdk::DeploySettings::Get("storeAppId");
@@ -122,7 +122,7 @@ TEST_F(Analytics, KeysComeFromDeploymentSettingsAndAreNeverLogged) {
     for (auto& [k, v] : e.params) EXPECT_NE(v, *key);
 }
 
-TEST_F(Analytics, MissingSettingNamesTheFileAndField) {
+TEST_F(AnalyticsLog, MissingSettingNamesTheFileAndField) {
   // The fixture assets hold no deployment settings.
   AppsFlyerManager* af = AppsFlyerManager::Inst();
   Frames(1);
@@ -131,7 +131,7 @@ TEST_F(Analytics, MissingSettingNamesTheFileAndField) {
   EXPECT_TRUE(LogHas("\"attributionDevKey\""));
 }
 
-TEST_F(Analytics, EventsCommandPrintsTheLogOldestFirst) {
+TEST_F(AnalyticsLog, EventsCommandPrintsTheLogOldestFirst) {
   FirebaseManager::Inst()->OnSendEvent("LevelStart", "start_level_", "4", false);
   eng::sdk::EventLog::Close();
   eng::Store::Close();
