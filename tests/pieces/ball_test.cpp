@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <glm/glm.hpp>
 
@@ -85,6 +86,13 @@ TEST_F(BallTest, PassingThroughAHoleAddsAndTakesAwayOne) {
   EXPECT_TRUE(sawHoleState);
   EXPECT_TRUE(ball->IsOnFloor);
   EXPECT_EQ(ball->state, Ball::Estate::Goal);
+  // On its way down it also passed an "Exit" volume, which lets it leave the plane.
+  auto* rb = ball->gameObject().GetComponent<eng::Rigidbody>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_FALSE(rb->freezePositionZ);
+  // A fresh initialisation locks the depth again.
+  ball->OnInitBall(0.8f, false);
+  EXPECT_TRUE(rb->freezePositionZ);
 }
 
 TEST_F(BallTest, CountedHoleBallReachingABowlStaysCountedOnce) {
@@ -137,8 +145,8 @@ class BallInitTest : public PiecesTest {
     eng::GameObject* genObject = eng::GameObject::Create("Test Gen", &level()->transform());
     gen = genObject->AddComponent<BallGen>();
   }
-  Ball* Take() {
-    eng::GameObject* go = GPoolManager::Inst()->Add("Prefabs/Balls/Ball 0", &level()->transform(), true);
+  Ball* Take(const std::string& skin = "Prefabs/Balls/Ball 0") {
+    eng::GameObject* go = GPoolManager::Inst()->Add(skin, &level()->transform(), true);
     Ball* ball = go ? go->GetComponent<Ball>() : nullptr;
     if (ball) ball->generator = gen;
     return ball;
@@ -198,6 +206,26 @@ TEST_F(BallInitTest, ResetClearsCountsAndKeepsTheVariant) {
   ASSERT_NE(rb, nullptr);
   EXPECT_TRUE(rb->freezePositionZ);
   EXPECT_FALSE(rb->freezePositionX || rb->freezePositionY);
+}
+
+TEST_F(BallInitTest, PaletteSkinsDrawAMaterialUnlessBallsAreMono) {
+  Ball* ball = Take("Prefabs/Balls/Ball 2");
+  ASSERT_NE(ball, nullptr);
+  auto material = [&] { return ball->meshRenderer()->currentMaterial()->name; };
+  std::set<std::string> seen;
+  for (int i = 0; i < 20; ++i) {
+    ball->OnInitBall(0.8f, false);
+    ASSERT_NE(ball->meshRenderer(), nullptr);
+    seen.insert(material());
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"Model/mRed", "Model/mBlue"}));
+  // With mono balls a reused ball keeps the material it last had.
+  gm->SetIsMonoBalls(true);
+  const std::string last = material();
+  for (int i = 0; i < 10; ++i) {
+    ball->OnInitBall(0.8f, false);
+    EXPECT_EQ(material(), last);
+  }
 }
 
 TEST_F(BallInitTest, SoundsWaitHalfASecondAfterInitialisation) {

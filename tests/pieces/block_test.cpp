@@ -44,6 +44,9 @@ TEST_F(BlockTest, TimesTwoMakesTwoClonesAtEntry) {
   // All clones join the total the moment the ball enters, before they exist.
   EXPECT_EQ(gm->AllBallCnt, 4);
   EXPECT_TRUE(source->isCloned());
+  auto* anim = Find("Block")->GetComponent<eng::Animation>();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_TRUE(anim->isPlaying("HitBlock"));
   Frames(3);
   ASSERT_EQ(Balls().size(), 3u);
   EXPECT_EQ(CountBorn(Ball::Eborn::Clone), 2);
