@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/registry.h"
+#include "engine/render/mesh.h"
 #include "engine/resources/resources.h"
 
 namespace eng {
@@ -26,7 +27,11 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
     const std::string& k = it.key();
     if (k == "color") ReadJson(*it, m->color, r, "/color");
     else if (k == "texture") ReadJson(*it, m->texture, r, "/texture");
-    else if (k == "shading") ReadJson(*it, m->shading, r, "/shading");
+    else if (k == "shading") {
+      ReadJson(*it, m->shading, r, "/shading");
+      if (!r.failed() && m->shading != "lit" && m->shading != "unlit" && m->shading != "glass")
+        r.Fail("/shading", "unknown shading \"" + m->shading + "\" (expected lit, unlit or glass)");
+    }
     else if (k == "specular") ReadJson(*it, m->specular, r, "/specular");
     else if (k == "gloss") ReadJson(*it, m->gloss, r, "/gloss");
     else r.Fail("/" + k, "unknown field");
@@ -67,7 +72,14 @@ Color MeshRenderer::effectiveColor() const {
   return hasColor ? base * color : base;
 }
 
-MF_REGISTER_COMPONENT(MeshRenderer, Field("mesh", &MeshRenderer::mesh), Field("material", &MeshRenderer::materialPath),
+MF_REGISTER_COMPONENT(MeshRenderer,
+                      Member<MeshRenderer>{"mesh", [](MeshRenderer& m, const nlohmann::json& j, TemplateReader& r,
+                                                      const std::string& path) {
+                                             ReadJson(j, m.mesh, r, path);
+                                             if (!r.failed() && !Meshes::Get(m.mesh))
+                                               r.Fail(path, "unknown mesh \"" + m.mesh + "\"");
+                                           }},
+                      Field("material", &MeshRenderer::materialPath),
                       Member<MeshRenderer>{"color", [](MeshRenderer& m, const nlohmann::json& j, TemplateReader& r,
                                                        const std::string& path) {
                                              ReadJson(j, m.color, r, path);

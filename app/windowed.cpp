@@ -1,0 +1,176 @@
+#include "app/windowed.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_image.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_system.h"
+
+namespace mf {
+
+namespace {
+
+// Frame statistics for --stats, summed over one second.
+class StatsMeter {
+ public:
+  explicit StatsMeter(bool on) : on_(on) {}
+
+  void Add(double frameSeconds, double cpuSeconds, int drawCalls, int balls, double physicsMs) {
+    if (!on_) return;
+    frames_ += 1;
+    frameSum_ += frameSeconds;
+    cpuSum_ += cpuSeconds;
+    physicsSum_ += physicsMs;
+    drawCalls_ = drawCalls;
+    balls_ = balls;
+    if (frameSum_ < 1.0) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "frame %.1f ms (cpu %.1f ms)  draw calls %d  balls %d  physics %.2f ms",
+                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
+    eng::log::Info("stats: {0}", std::string(line));
+    char overlay[160];
+    std::snprintf(overlay, sizeof overlay, "frame %.1f ms  cpu %.1f ms\ndraw calls %d  balls %d\nphysics %.2f ms",
+                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
+    eng::RenderSystem::SetOverlayText(overlay);
+    frames_ = 0;
+    frameSum_ = cpuSum_ = physicsSum_ = 0.0;
+  }
+
+ private:
+  bool on_;
+  int frames_ = 0, drawCalls_ = 0, balls_ = 0;
+  double frameSum_ = 0.0, cpuSum_ = 0.0, physicsSum_ = 0.0;
+};
+
+// What the frame pacer aims at: the game's request, else the display's rate.
+int TargetFps(const eng::Window& w) {
+  int asked = eng::Platform::TargetFrameRate();
+  if (asked > 0) return asked;
+  int display = w.displayRefreshRate();
+  return display > 0 ? display : 60;
+}
+
+void SyncScreen(const eng::Window& w) {
+  int dw = 0, dh = 0;
+  w.DrawableSize(dw, dh);
+  if (dw > 0 && dh > 0) eng::Screen::SetSize(dw, dh);
+}
+
+bool LoadScene(const Options& o) {
+  eng::Random::Seed(o.seed);
+  if (eng::Engine::Get().LoadScene(o.scene)) return true;
+  eng::log::Error("scene \"{0}\" (Scenes/{0}.json) is missing or broken", o.scene);
+  return false;
+}
+
+// Leaves the engine and the screen as a headless run expects them.
+void Finish() {
+  eng::RenderSystem::SetBackend(nullptr);
+  eng::RenderSystem::SetOverlayText("");
+  eng::Engine::Reset();
+  eng::Screen::SetSize(720, 1280);
+}
+
+}  // namespace
+
+int RunWindowed(const Options& o) {
+  eng::Window window;
+  eng::WindowSettings ws;
+  ws.width = o.windowW;
+  ws.height = o.windowH;
+  if (!window.Open(ws)) return 1;
+  eng::GlRenderer gl;
+  if (!gl.Init()) return 1;
+  eng::Audio::OpenDevice();
+  window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
+  SyncScreen(window);
+  eng::RenderSystem::SetBackend(&gl);
+  if (!LoadScene(o)) {
+    Finish();
+    eng::Audio::CloseDevice();
+    return 1;
+  }
+
+  eng::Engine& e = eng::Engine::Get();
+  eng::FramePacer pacer;
+  StatsMeter stats(o.stats);
+  int vsyncFor = -1;  // the target the swap interval was last chosen for
+  float dt = 1.0f / 60.0f;
+  for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    if (!window.PumpEvents()) break;
+    SyncScreen(window);
+    int fps = TargetFps(window);
+    if (fps != vsyncFor) {
+      // Wait for the display only when it runs at the rate asked for.
+      window.SetVSync(fps == window.displayRefreshRate());
+      vsyncFor = fps;
+    }
+    double start = eng::FramePacer::Now();
+    e.System<eng::RenderSystem>();
+    e.Frame(dt);
+    int dw = 0, dh = 0;
+    window.DrawableSize(dw, dh);
+    gl.Present(dw, dh);
+    double cpu = eng::FramePacer::Now() - start;
+    window.Swap();
+    pacer.Wait(fps);
+    // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
+    dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
+    auto* rs = e.FindSystem<eng::RenderSystem>();
+    stats.Add(pacer.lastFrameSeconds(), cpu, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+  }
+  Finish();
+  eng::Audio::CloseDevice();
+  return 0;
+}
+
+int RunScreenshot(const Options& o, const std::function<void(long long)>& beforeFrame) {
+  if (o.out.empty()) {
+    eng::log::Error("screenshot: --out FILE.png is needed");
+    return 2;
+  }
+  eng::Window window;
+  eng::WindowSettings ws;
+  ws.width = o.windowW;
+  ws.height = o.windowH;
+  ws.fitToDesktop = false;
+  ws.preferOffscreen = true;
+  if (!window.Open(ws)) return 1;
+  eng::GlRenderer gl;
+  if (!gl.Init()) return 1;
+  eng::Screen::SetSize(o.windowW, o.windowH);
+  if (!LoadScene(o)) {
+    Finish();
+    return 1;
+  }
+  // The frames run as a headless run does (fixed steps, nothing drawn); then one picture.
+  const long long frames = o.frames >= 0 ? o.frames : 60;
+  eng::Engine& e = eng::Engine::Get();
+  for (long long f = 0; f < frames; ++f) {
+    if (beforeFrame) beforeFrame(f);
+    e.Frame(1.0f / 60.0f);
+  }
+  eng::RenderFrame picture;
+  eng::RenderSystem::Gather(picture);
+  gl.Render(picture);
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  bool ok = gl.ReadPixels(w, h, rgba) && eng::WritePng(o.out, w, h, rgba);
+  if (ok) eng::log::Info("screenshot {0}x{1} written to {2}", w, h, o.out);
+  Finish();
+  return ok ? 0 : 1;
+}
+
+}  // namespace mf

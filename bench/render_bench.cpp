@@ -1,0 +1,118 @@
+// Rendering cost per frame: a fixture scene (camera, floor, bottle, N balls) drawn by the GL
+// renderer (SDL's offscreen driver, Mesa here) beside the same scene run headless in the
+// same process. Counters: draw calls and balls per frame (draw calls stay flat as balls
+// grow, since balls are instanced impostors), the headless frame time and the ratio.
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <chrono>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+
+namespace {
+
+// One window and renderer for the whole run.
+struct GlContext {
+  eng::Window window;
+  eng::GlRenderer renderer;
+  bool ok = false;
+  GlContext() {
+    eng::WindowSettings ws;
+    ws.fitToDesktop = false;
+    ws.preferOffscreen = true;
+    ok = window.Open(ws) && renderer.Init();
+  }
+};
+GlContext& Gl() {
+  static GlContext* g = new GlContext();  // lives to the end of the process with its context
+  return *g;
+}
+
+std::shared_ptr<eng::Material> MakeMaterial(const eng::Color& c, const char* shading) {
+  auto m = std::make_shared<eng::Material>();
+  m->color = c;
+  m->shading = shading;
+  return m;
+}
+
+void BuildScene(int balls) {
+  eng::Engine::Reset();
+  eng::Screen::SetSize(720, 1280);
+  auto* cam = eng::GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetLocalPosition({0, 0, 30});
+  cam->AddComponent<eng::Camera>();
+  auto add = [](const char* name, const char* mesh, glm::vec3 pos, glm::vec3 scale, std::shared_ptr<eng::Material> m) {
+    auto* go = eng::GameObject::Create(name);
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale(scale);
+    auto* r = go->AddComponent<eng::MeshRenderer>();
+    r->mesh = mesh;
+    r->SetMaterial(std::move(m));
+  };
+  add("Bg", "Quad", {0, 0, -2}, {16, 28, 1}, MakeMaterial({0.4f, 0.6f, 0.85f, 1}, "unlit"));
+  add("Floor", "Box", {0, -11, 0}, {14, 1, 2}, MakeMaterial({0.3f, 0.5f, 0.7f, 1}, "lit"));
+  add("Bottle", "Bottle", {0, -8, 0}, {4, 4, 4}, MakeMaterial({0.7f, 0.9f, 1.0f, 0.3f}, "glass"));
+  auto red = MakeMaterial({0.9f, 0.2f, 0.2f, 1}, "lit"), gold = MakeMaterial({0.95f, 0.8f, 0.2f, 1}, "lit");
+  // Balls of 0.3 in a grid over the play area, two materials.
+  for (int i = 0; i < balls; ++i) {
+    glm::vec3 p(float(i % 40) * 0.32f - 6.4f, float(i / 40 % 70) * 0.32f - 10.0f, float(i / 2800) * 0.3f);
+    add("Ball", "Sphere", p, glm::vec3(0.3f), i % 2 ? red : gold);
+  }
+}
+
+double HeadlessFrameMs(int frames) {
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) eng::Engine::Get().Frame(1.0f / 60.0f);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+void BM_RenderFrameHeadless(benchmark::State& state) {
+  eng::log::SetQuiet(true);
+  eng::RenderSystem::SetBackend(nullptr);
+  BuildScene(int(state.range(0)));
+  for (auto _ : state) eng::Engine::Get().Frame(1.0f / 60.0f);
+  state.counters["balls"] = double(state.range(0));
+  eng::Engine::Reset();
+}
+
+void BM_RenderFrameGl(benchmark::State& state) {
+  eng::log::SetQuiet(true);
+  GlContext& gl = Gl();
+  if (!gl.ok) {
+    state.SkipWithError("no OpenGL ES 3.0 context");
+    return;
+  }
+  BuildScene(int(state.range(0)));
+  eng::RenderSystem::SetBackend(nullptr);
+  double headless = HeadlessFrameMs(60);  // the baseline, same scene, same run
+  eng::RenderSystem::SetBackend(&gl.renderer);
+  eng::Engine::Get().System<eng::RenderSystem>();
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    eng::Engine::Get().Frame(1.0f / 60.0f);
+    glFinish();  // count the drawing itself, not only handing it to the driver
+  }
+  double glMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                double(std::max<int64_t>(1, state.iterations()));
+  state.counters["draw_calls"] = gl.renderer.drawCalls();
+  state.counters["balls"] = double(state.range(0));
+  state.counters["headless_ms"] = headless;
+  state.counters["gl_ms"] = glMs;
+  state.counters["ratio"] = headless > 0 ? glMs / headless : 0.0;
+  eng::RenderSystem::SetBackend(nullptr);
+  eng::Engine::Reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderFrameHeadless)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameGl)->Arg(100)->Arg(1500)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();

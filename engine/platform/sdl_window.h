@@ -1,0 +1,68 @@
+// Window: the desktop window (SDL2) with its OpenGL ES 3.0 context, the event pump, and the
+// frame pacer.
+//
+// The window opens at the asked size (portrait 720x1280 by default), scaled down to fit the
+// desktop when it is larger, and can be resized. Without a display (no X server) it falls
+// back to SDL's "offscreen" driver, which still gives a GL context through EGL; screenshots
+// ask for that driver directly and for the exact size. Pointer events (mouse and touch) are
+// handed on in pixels of the drawable, origin at the bottom left.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace eng {
+
+struct WindowSettings {
+  int width = 720, height = 1280;
+  std::string title = "Marblefall";
+  bool fitToDesktop = true;    // shrink (keeping the shape) when the desktop is smaller
+  bool preferOffscreen = false;  // use the offscreen driver unless SDL_VIDEODRIVER says otherwise
+};
+
+class Window {
+ public:
+  Window();
+  ~Window();
+
+  // False, with one log line, when no window or no GL ES 3.0 context can be made.
+  bool Open(const WindowSettings& settings);
+  void Close();
+  bool isOpen() const;
+
+  // Handles the pending events; false once the window has been closed.
+  bool PumpEvents();
+  // Called for every pointer change: position in drawable pixels (origin bottom left), pressed.
+  std::function<void(glm::vec2, bool)> onPointer;
+
+  void DrawableSize(int& w, int& h) const;
+  void Swap();
+  // "x11", "wayland", "offscreen", ...
+  std::string driver() const;
+  // The display's refresh rate in Hz, or 0 when it does not say.
+  int displayRefreshRate() const;
+  // Asks for swaps that wait for the display; false when the driver cannot.
+  bool SetVSync(bool on);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Holds each frame to a target rate by sleeping off the time left.
+class FramePacer {
+ public:
+  FramePacer();
+  // Sleeps until 1/fps seconds have passed since the last call (no wait when fps <= 0).
+  void Wait(int fps);
+  // Seconds since the previous Wait returned (the frame's real length).
+  double lastFrameSeconds() const { return lastFrame_; }
+  static double Now();  // seconds, monotonic
+
+ private:
+  double next_ = 0.0, last_ = 0.0, lastFrame_ = 0.0;
+};
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+#include "engine/render/font_atlas.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+
+namespace eng {
+
+namespace {
+
+constexpr uint32_t kFirst = 32, kCount = 224;  // printable ASCII and Latin-1
+constexpr const char* kFontPath = "Fonts/DejaVuSans-Bold";
+
+std::vector<uint32_t> DecodeUtf8(const std::string& s) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || (extra > 0 && i + extra >= s.size())) {  // a broken or cut-off sequence
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::filesystem::path& ttf, float pixelHeight) {
+  std::ifstream in(ttf, std::ios::binary);
+  if (!in) return nullptr;
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // stb_truetype trusts the file it reads: only shipped fonts come here, and a file that is
+  // not a font at all is turned away before it looks inside.
+  if (data.size() < 12) return nullptr;
+  const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  stbtt_fontinfo info;
+  if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return nullptr;
+
+  auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
+  std::vector<stbtt_packedchar> packed(kCount);
+  // Grow the picture until every glyph fits.
+  for (int size = 256; size <= 4096; size *= 2) {
+    atlas->width_ = atlas->height_ = size;
+    atlas->pixels_.assign(size_t(size) * size, 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, atlas->pixels_.data(), size, size, 0, 1, nullptr)) return nullptr;
+    stbtt_PackSetOversampling(&pc, 2, 1);  // sharper edges when labels are scaled
+    bool ok = stbtt_PackFontRange(&pc, data.data(), 0, pixelHeight, kFirst, kCount, packed.data()) != 0;
+    stbtt_PackEnd(&pc);
+    if (ok) break;
+    if (size == 4096) return nullptr;
+  }
+
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+  atlas->ascent_ = ascent * scale;
+  atlas->descent_ = descent * scale;
+  atlas->lineHeight_ = atlas->ascent_ - atlas->descent_;
+  float w = float(atlas->width_), h = float(atlas->height_);
+  for (const stbtt_packedchar& p : packed)
+    atlas->glyphs_.push_back({p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 / w, p.y0 / h, p.x1 / w, p.y1 / h, p.xadvance});
+  return atlas;
+}
+
+const FontAtlas* FontAtlas::Default() {
+  static const std::unique_ptr<FontAtlas> font = [] {
+    // The font belongs to the engine: look in the current assets first, then in the
+    // game's own assets (test fixtures carry no fonts of their own).
+    auto file = Resources::Find(kFontPath, ".ttf");
+    std::filesystem::path fallback = std::filesystem::path(MF_SOURCE_DIR) / "assets/Resources" / (std::string(kFontPath) + ".ttf");
+    std::unique_ptr<FontAtlas> f = Bake(file ? *file : fallback, 48.0f);
+    if (!f) log::Error("font \"{0}\" (.ttf) not found or not a font; text is not drawn", kFontPath);
+    return f;
+  }();
+  return font.get();
+}
+
+const FontAtlas::Glyph& FontAtlas::GlyphFor(uint32_t cp) const {
+  if (cp < kFirst || cp >= kFirst + kCount) cp = '?';
+  return glyphs_[cp - kFirst];
+}
+
+float FontAtlas::LineWidth(const std::vector<uint32_t>& line) const {
+  float px = 0.0f;
+  for (uint32_t cp : line) px += GlyphFor(cp).advance;
+  return px / lineHeight_;
+}
+
+void FontAtlas::Layout(const std::string& utf8, TextAnchor anchor, std::vector<GlyphQuad>& out) const {
+  std::vector<std::vector<uint32_t>> lines(1);
+  for (uint32_t cp : DecodeUtf8(utf8)) {
+    if (cp == '\n') lines.emplace_back();
+    else if (cp != '\r') lines.back().push_back(cp);
+  }
+  const float unit = 1.0f / lineHeight_;
+  const float n = float(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    // Baseline so that the block of lines is centred on y = 0 (y up, line units).
+    float baseline = -(ascent_ + descent_) * 0.5f * unit + ((n - 1.0f) * 0.5f - float(i));
+    float width = LineWidth(lines[i]);
+    float pen = anchor == TextAnchor::Left ? 0.0f : anchor == TextAnchor::Center ? -0.5f * width : -width;
+    for (uint32_t cp : lines[i]) {
+      const Glyph& g = GlyphFor(cp);
+      if (g.x1 > g.x0) {
+        GlyphQuad q;
+        q.min = glm::vec2(pen + g.x0 * unit, baseline - g.y1 * unit);
+        q.max = glm::vec2(pen + g.x1 * unit, baseline - g.y0 * unit);
+        q.uvMin = glm::vec2(g.u0, g.v0);
+        q.uvMax = glm::vec2(g.u1, g.v1);
+        out.push_back(q);
+      }
+      pen += g.advance * unit;
+    }
+  }
+}
+
+float FontAtlas::Measure(const std::string& utf8) const {
+  float widest = 0.0f;
+  std::vector<uint32_t> line;
+  for (uint32_t cp : DecodeUtf8(utf8)) {
+    if (cp == '\n') {
+      widest = std::max(widest, LineWidth(line));
+      line.clear();
+    } else if (cp != '\r') {
+      line.push_back(cp);
+    }
+  }
+  return std::max(widest, LineWidth(line));
+}
+
+}  // namespace eng

@@ -1,0 +1,112 @@
+// RenderSystem: in the engine's render phase, turns the scene into a RenderFrame (what the
+// main camera sees: meshes, balls, labels, particles, the overlay stack) and hands it to the
+// render backend, if one is installed.
+//
+// Headless runs install no backend: nothing is gathered or drawn, and cameras and their
+// conversions work on the Screen size alone (720x1280). A windowed run installs the GL
+// backend (gl_renderer.h); phone builds swap that file, not this one.
+//
+// Balls: every MeshRenderer with mesh "Sphere" is drawn as an exact sphere impostor, all of
+// them in a few instanced draws batched by texture and shading, so the number of draw calls
+// does not grow with the number of balls. Objects with a transparent material (alpha below 1
+// or "glass" shading) are drawn after the opaque ones, farthest first, so that balls show
+// through the bottles they lie in.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/color.h"
+#include "engine/core/engine.h"
+#include "engine/render/light.h"
+
+namespace eng {
+
+class Camera;
+class TextLabel3D;
+class ParticleSystem;
+struct Material;
+struct MeshData;
+
+struct MeshDraw {
+  const MeshData* mesh = nullptr;
+  glm::mat4 model{1.0f};
+  Color color{1.0f};
+  const Material* material = nullptr;  // nullptr: white, lit
+  float viewDepth = 0.0f;              // distance along the camera's view axis
+};
+
+struct BallDraw {
+  glm::vec3 centre{0.0f};
+  float radius = 0.5f;
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // turns the ball's texture with it
+  Color color{1.0f};
+  const Material* material = nullptr;
+  float viewDepth = 0.0f;
+};
+
+struct TextDraw {
+  const TextLabel3D* label = nullptr;
+  glm::mat4 model{1.0f};
+  float viewDepth = 0.0f;
+};
+
+struct ParticleDraw {
+  const ParticleSystem* system = nullptr;
+  const Material* material = nullptr;  // nullptr: plain squares
+  float viewDepth = 0.0f;
+};
+
+struct RenderFrame {
+  bool hasCamera = false;  // false: nothing to see, the screen is cleared to black
+  glm::mat4 view{1.0f}, projection{1.0f};
+  glm::vec3 eye{0.0f};
+  glm::vec3 viewForward{0.0f, 0.0f, -1.0f};
+  bool orthographic = false;
+  Color background{0.0f, 0.0f, 0.0f, 1.0f};
+  LightSetup light;
+  std::vector<MeshDraw> opaque;
+  std::vector<MeshDraw> transparent;  // farthest first
+  std::vector<BallDraw> balls;        // opaque and transparent; the backend splits them
+  std::vector<TextDraw> texts;
+  std::vector<ParticleDraw> particles;
+  // Active, enabled overlay cameras of the main camera's stack, in drawing order.
+  std::vector<const Camera*> overlays;
+  bool blur = false;          // an active blur overlay is in the stack
+  std::string overlayText;    // screen-space text drawn last (the --stats line)
+
+  void Clear();
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void Render(const RenderFrame& frame) = 0;
+  virtual int drawCalls() const = 0;  // in the last Render
+};
+
+// True when a material is drawn in the transparent pass.
+bool IsTransparent(const Material* m, const Color& effectiveColor);
+
+class RenderSystem : public EngineSystem {
+ public:
+  // The backend every engine's render phase draws with (nullptr = headless). Not owned.
+  static void SetBackend(RenderBackend* backend);
+  static RenderBackend* backend();
+  // Text shown on top of the frame until changed (the --stats line).
+  static void SetOverlayText(const std::string& text);
+
+  // Fills `frame` from the loaded scenes as the main camera sees them.
+  static void Gather(RenderFrame& frame);
+
+  void RenderPhase() override;
+  const RenderFrame& lastFrame() const { return frame_; }
+  int lastBallCount() const { return int(frame_.balls.size()); }
+
+ private:
+  RenderFrame frame_;
+};
+
+}  // namespace eng
