@@ -48,6 +48,7 @@ TEST_F(BowlTest, TargetThreeCountsDownFillsAtTheThirdBallAndOnlyOnce) {
   Bowl* bowl = BowlAt(0);
   ASSERT_NE(bowl, nullptr);
   ASSERT_EQ(bowl->targetCnt, 3);
+  EXPECT_EQ(bowl->transform().parent(), &level()->transform());
   EXPECT_EQ(bowl->GetCnt(), 0);
   EXPECT_FALSE(bowl->isFilled);
   // The label moved beside the bottle so it stays where it is while the bottle sinks.
@@ -176,7 +177,6 @@ TEST_F(BowlTest, ABottleSinkingOntoTheFloorBurstsFillsAndCountsTheBallsAroundIt)
   EXPECT_FALSE(label->gameObject().activeSelf());
   for (auto* c : bowlObject->GetComponentsInChildren<eng::Collider>(true)) EXPECT_FALSE(c->enabled());
 
-  Frames(60);  // the burst takes one collider per 0.01 s
   Ball* near = nullptr;
   Ball* far = nullptr;
   for (Ball* b : Balls()) {
@@ -186,11 +186,34 @@ TEST_F(BowlTest, ABottleSinkingOntoTheFloorBurstsFillsAndCountsTheBallsAroundIt)
   }
   ASSERT_NE(near, nullptr);
   ASSERT_NE(far, nullptr);
+  glm::vec3 nearAt = near->transform().position(), farAt = far->transform().position();
+  Frames(60);  // the burst takes one collider per 0.01 s
+  // The burst blew the near ball off its shelf and left the far one alone.
+  EXPECT_GT(glm::length(near->transform().position() - nearAt), 0.5f);
+  EXPECT_LT(glm::length(far->transform().position() - farAt), 0.01f);
   EXPECT_TRUE(near->IsMoved);
   EXPECT_EQ(near->state, Ball::Estate::Goal);
   EXPECT_FALSE(far->IsMoved);
   EXPECT_EQ(far->state, Ball::Estate::Idle);
   EXPECT_FLOAT_EQ(gm->BallsMoved(), 4.0f);  // three in the bottle, one caught by the burst
+}
+
+TEST_F(BowlTest, AnEmojiBurstMadeOutsideThePoolStandsBehindTheBottleWithAnEmojiPicture) {
+  StartLevel(1);
+  Frames(2);
+  Bowl* bowl = BowlAt(0);
+  ASSERT_NE(bowl, nullptr);
+  eng::GameObject* fx = bowl->FxEmoji();
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->transform().parent(), &level()->transform());
+  glm::vec3 offset = fx->transform().position() - bowl->transform().position();
+  EXPECT_NEAR(glm::length(offset - glm::vec3(0, 0, -1)), 0.0f, 1e-4f);
+  auto* renderer = fx->GetComponentInChildren<eng::ParticleSystemRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_NE(renderer->material(), nullptr);
+  EXPECT_EQ(renderer->material()->name.rfind("Emoji/emoji", 0), 0u);
+  EXPECT_EQ(NotificationsOfType0(), 1);
+  EXPECT_EQ(fx->GetComponent<GPoolResID>(), nullptr);
 }
 
 }  // namespace
