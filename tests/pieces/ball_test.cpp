@@ -22,7 +22,13 @@ namespace {
 
 using State = GameManager::eState;
 
-class BallTest : public PiecesTest {};
+class BallTest : public PiecesTest {
+ protected:
+  Ball* Take() {
+    eng::GameObject* go = GPoolManager::Inst()->Add("Prefabs/Balls/Ball 0", &level()->transform(), true);
+    return go ? go->GetComponent<Ball>() : nullptr;
+  }
+};
 
 TEST_F(BallTest, BallOnTheFloorCountsOnce) {
   ASSERT_TRUE(StartLevel(1));
@@ -135,6 +141,39 @@ TEST_F(BallTest, APileSettlesInsideTheBottle) {
   }
   EXPECT_EQ(bowl->GetCnt(), 20);
   EXPECT_EQ(gm->BallsMoved(), 20.0f);
+}
+
+// Small balls hitting thin static pieces (a bottle's bottom is 0.2 thick, a pin thinner)
+// at the speeds a level reaches (and far beyond: 80 m/s) never pass through them.
+TEST_F(BallTest, FastSmallBallsDoNotPassThroughThinPieces) {
+  ASSERT_TRUE(StartLevel(1));
+  struct Case {
+    const char* shape;
+    float size, speed;
+  };
+  int n = 0;
+  for (Case c : {Case{"Slab", 0.3f, 15.0f}, Case{"Slab", 0.3f, 30.0f}, Case{"Slab", 0.3f, 80.0f}, Case{"Slab", 0.6f, 30.0f},
+                 Case{"Rod", 0.3f, 20.0f}, Case{"Rod", 0.5f, 30.0f}}) {
+    SCOPED_TRACE(std::string(c.shape) + " " + std::to_string(c.size) + " at " + std::to_string(c.speed));
+    const float x = -6.0f + 2.5f * static_cast<float>(n++);
+    eng::GameObject* target = eng::GameObject::Create(c.shape, &level()->transform());
+    target->transform().SetPosition({x, 6.0f, 0.0f});
+    if (std::string(c.shape) == "Slab") {
+      target->AddComponent<eng::BoxCollider>()->size = {2.0f, 0.1f, 2.0f};
+    } else {
+      auto* rod = target->AddComponent<eng::CapsuleCollider>();
+      rod->radius = 0.08f;
+      rod->height = 2.0f;
+      rod->direction = 2;  // across the plane, as pins stand
+    }
+    Ball* ball = Take();
+    ASSERT_NE(ball, nullptr);
+    ball->OnInitBall(c.size, false);
+    ball->PlaceAt({x, 8.0f, 0.0f});
+    ball->gameObject().GetComponent<eng::Rigidbody>()->SetVelocity({0.0f, -c.speed, 0.0f});
+    Frames(12);  // 0.2 s: a ball that went through would be metres below by now
+    EXPECT_GT(ball->transform().position().y, 6.0f) << "went through";
+  }
 }
 
 class BallInitTest : public PiecesTest {
