@@ -107,14 +107,16 @@ int RunWindowed(const Options& o) {
   eng::FramePacer pacer;
   StatsMeter stats(o.stats);
   int vsyncFor = -1;  // the target the swap interval was last chosen for
+  bool vsync = false;
   float dt = 1.0f / 60.0f;
   for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
     if (!window.PumpEvents()) break;
     SyncScreen(window);
     int fps = TargetFps(window);
     if (fps != vsyncFor) {
-      // Wait for the display only when it runs at the rate asked for.
-      window.SetVSync(fps == window.displayRefreshRate());
+      // Wait for the display only when it runs at the rate asked for; otherwise (or when
+      // the driver cannot wait) the pacer sleeps off the rest of each frame.
+      vsync = window.SetVSync(fps == window.displayRefreshRate()) && fps == window.displayRefreshRate();
       vsyncFor = fps;
     }
     double start = eng::FramePacer::Now();
@@ -125,7 +127,7 @@ int RunWindowed(const Options& o) {
     gl.Present(dw, dh);
     double cpu = eng::FramePacer::Now() - start;
     window.Swap();
-    pacer.Wait(fps);
+    pacer.Wait(vsync ? 0 : fps);
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
     auto* rs = e.FindSystem<eng::RenderSystem>();

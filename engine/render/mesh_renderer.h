@@ -3,7 +3,9 @@
 // Template fields: "mesh" ("Sphere", "Box", "RoundedBox", "Cylinder", "Bottle", "Quad",
 // "Capsule"), "material" (resource path of a .material.json, e.g. "Model/mFakeBottle"),
 // "color" (tints this renderer's own material instance). Shared materials are loaded once by
-// path; setting a colour or material on a renderer changes only that renderer.
+// path; setting a colour or material on a renderer changes only that renderer. Mesh names
+// are checked when a template loads (engine/render/mesh.h lists them and their sizes);
+// "Sphere" renderers (the balls) are drawn as exact sphere impostors in instanced batches.
 //
 // A material file: { "color": "#RRGGBB" or "#RRGGBBAA", "texture": "Emoji/emoji1",
 //                    "shading": "lit" | "unlit" | "glass", "specular": 0.5, "gloss": 32 }
