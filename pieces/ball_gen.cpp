@@ -17,6 +17,11 @@
 
 namespace mf {
 
+namespace {
+// Every generator carries a debugGizmo; without one it scatters as a fresh gizmo would.
+constexpr float kDefaultSpawnRadius = 3.0f;
+}  // namespace
+
 void BallGen::OnGenBall() {
   GameManager::Inst()->AllBallCnt += genQty;
   StartRoutine(Genball());
@@ -26,7 +31,7 @@ eng::Routine BallGen::Genball() {
   // Radius, skin and parent are fixed for the whole run: a skin change mid-run does not
   // change the balls still to come.
   const debugGizmo* gizmo = gameObject().GetComponent<debugGizmo>();
-  const float r = gizmo ? gizmo->radius : debugGizmo().radius;
+  const float r = gizmo ? gizmo->radius : kDefaultSpawnRadius;
   const std::string resId = eng::Format("Prefabs/Balls/Ball {0}", UserManager::Inst()->SelectedBall());
   Level* lv = GameManager::Inst()->level();
   eng::Ref<eng::GameObject> parentNode = lv ? &lv->gameObject() : nullptr;
