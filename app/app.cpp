@@ -1,10 +1,14 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/events_command.h"
 #include "app/options.h"
+#include "app/windowed.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -25,6 +29,23 @@ int RunHeadless(const Options& o) {
   return 0;
 }
 
+std::string ScratchDataDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "marblefall-tool-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "marblefall: cannot make a scratch data folder under %s\n", pattern.c_str());
+    return "";
+  }
+  return pattern;
+}
+
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -39,9 +60,22 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
   if (o.command == "events") return RunEventsCommand(o.dataDir);
+  if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
+    // Tools play in a throw-away store so they never touch the player's progress.
+    o.dataDir = ScratchDataDir();
+    if (o.dataDir.empty()) return 1;
+  }
+  if (o.command == "autoplay") return RunAutoplay(o);
+  const bool windowed = !o.headless && o.command != "screenshot";
+  if (windowed && !HasDisplay()) {
+    std::fprintf(stderr,
+                 "marblefall: no display found; run headless with: marblefall --headless --frames 600"
+                 " (or under xvfb-run)\n");
+    return 1;
+  }
   eng::Random::Seed(o.seed);
   if (!eng::Store::Open(o.dataDir)) return 1;
-  int rc = RunHeadless(o);
+  int rc = o.command == "screenshot" ? RunScreenshot(o) : windowed ? RunWindowed(o) : RunHeadless(o);
   eng::Store::Close();
   return rc;
 }
