@@ -19,6 +19,15 @@ namespace eng {
 
 class Rigidbody;
 
+// An axis-aligned box in world space.
+struct Bounds {
+  glm::vec3 center{0.0f};
+  glm::vec3 extents{0.0f};  // half the size
+  glm::vec3 min() const { return center - extents; }
+  glm::vec3 max() const { return center + extents; }
+  glm::vec3 size() const { return extents * 2.0f; }
+};
+
 class Collider : public Component {
  public:
   bool isTrigger = false;
@@ -29,6 +38,8 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // Closest point on the collider's surface (or inside it) to a world point.
   virtual glm::vec3 ClosestPoint(const glm::vec3& world) const;
+  // The world-space box around the collider, from its object's current transform.
+  virtual Bounds bounds() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -47,23 +58,29 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   glm::vec3 ClosestPoint(const glm::vec3& world) const override;
+  Bounds bounds() const override;
 };
 class BoxCollider : public Collider {
  public:
   glm::vec3 size{1.0f};
   glm::vec3 ClosestPoint(const glm::vec3& world) const override;
+  Bounds bounds() const override;
 };
 class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
-  float height = 2.0f;
+  float height = 2.0f;  // end to end, caps included
   int direction = 1;  // 0 = x, 1 = y, 2 = z
+  glm::vec3 ClosestPoint(const glm::vec3& world) const override;
+  Bounds bounds() const override;
 };
 class CylinderCollider : public Collider {
  public:
   float radius = 0.5f;
   float height = 1.0f;
   int direction = 1;
+  glm::vec3 ClosestPoint(const glm::vec3& world) const override;
+  Bounds bounds() const override;
 };
 
 class Rigidbody : public Component {
@@ -130,10 +147,17 @@ struct RaycastHit {
   Collider* collider = nullptr;
   glm::vec3 point{0.0f};
   float distance = 0.0f;
+  glm::vec3 normal{0.0f};
 };
 // First collider hit along the ray (triggers included when asked).
 bool Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, RaycastHit& hit,
              bool includeTriggers = false);
+// Every collider hit along the ray, nearest first.
+std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                                   bool includeTriggers = false);
+// Brings the physics world up to date with the scene now (colliders added or removed,
+// static colliders moved by code) without stepping; the queries above do this themselves.
+void SyncTransforms();
 // Milliseconds spent in the last physics step (for --stats and benchmarks).
 double lastStepMs();
 }  // namespace Physics

@@ -1,0 +1,69 @@
+// PointerSystem: turns pointer samples into pointer events on colliders. In each frame's
+// input phase it takes the queued samples (Input::FeedPointer) in order:
+//   press    a ray from the main camera through the pointer picks the nearest collider; a
+//            trigger volume counts only when its object has no solid collider of its own
+//            (the floor's catch volume is not the floor; a volume alone is pressable).
+//            OnPointerDown goes to the components of the collider's object and of its rigid
+//            body's object.
+//   release  OnPointerUp to the objects pressed, wherever the pointer is now.
+// Every frame the pointer stays held after the press frame, OnPointerDrag goes to the objects
+// pressed, even when the pointer has moved off them. Pointer events reach disabled
+// components too, like physics events. A press that the user interface claims (its hit test
+// says the pointer is over a widget) reaches no collider.
+#pragma once
+#include <deque>
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+
+namespace eng {
+
+class GameObject;
+class ScriptedPointer;
+
+class PointerSystem : public EngineSystem {
+ public:
+  PointerSystem();
+  ~PointerSystem() override;
+  // The running engine's pointer system, or nullptr before first use.
+  static PointerSystem* Current();
+
+  void InputPhase() override;
+  void Feed(const glm::vec2& screen, bool pressed);
+
+  glm::vec2 position() const { return position_; }
+  bool held() const { return held_; }
+  bool pressedThisFrame() const { return downThisFrame_; }
+  bool releasedThisFrame() const { return upThisFrame_; }
+  // The object whose collider took the current press (nullptr when none).
+  GameObject* pressedObject() const { return pressed_.get(); }
+
+  // The user interface's hit test: true when a widget under the pointer takes the press.
+  void SetUiHitTest(std::function<bool(const glm::vec2&)> overUi) { overUi_ = std::move(overUi); }
+
+  // A scripted pointer plays one sample per frame before the queued samples are read.
+  void SetScript(ScriptedPointer* script) { script_ = script; }
+  ScriptedPointer* script() const { return script_; }
+
+ private:
+  struct Sample {
+    glm::vec2 screen;
+    bool pressed;
+  };
+  void Press();
+  void Release();
+  void Send(void (*hook)(Component&));
+
+  std::deque<Sample> queue_;
+  glm::vec2 position_{0.0f};
+  bool held_ = false;
+  bool downThisFrame_ = false, upThisFrame_ = false;
+  Ref<GameObject> pressed_, pressedBody_;
+  std::function<bool(const glm::vec2&)> overUi_;
+  ScriptedPointer* script_ = nullptr;
+};
+
+}  // namespace eng
