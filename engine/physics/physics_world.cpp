@@ -436,7 +436,9 @@ void PhysicsWorld::State::CreateRigid(Rigidbody::Impl* rb) {
   rb->syncRot = r.transform().rotation();
   rb->teleport = false;
   if (!r.isKinematic && r.continuous && !kids.empty()) {
-    body->setCcdMotionThreshold(0.5f * ccdRadius);
+    // Moving less than its own thinnest half a step, a body cannot jump a wall however thin;
+    // faster, Bullet sweeps a slightly smaller sphere along the move.
+    body->setCcdMotionThreshold(ccdRadius);
     body->setCcdSweptSphereRadius(0.75f * ccdRadius);
   }
   // Small balls move slowly in metres per second: they rest at lower speeds than Bullet's

@@ -141,6 +141,33 @@ TEST_F(PhysicsMotion, CompoundBottleHoldsBallsAndCarriesThemDown) {
   }
 }
 
+TEST_F(PhysicsMotion, BurstOfFastPiecesStaysAboveTheBottleFloor) {
+  // A divider's pieces shoot down at 100 m/s into a bottle that already holds balls.
+  for (bool children : {true, false}) {
+    SCOPED_TRACE(children ? "walls on children" : "walls on the body");
+    eng::Engine::Reset();
+    eng::Random::Seed(4);
+    eng::Resources::SetAssetsDir(Fixtures("physics"));
+    GameObject* bottle = children ? eng::Templates::Instantiate("Prefabs/Bottle") : BottleOnOneObject();
+    ASSERT_NE(bottle, nullptr);
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 30; ++i)
+      balls.push_back(PlaneBall("Resting", {-1.1f + (i % 6) * 0.44f, -3.7f + (i / 6) * 0.45f, 0}, eng::Random::Range(0.3f, 0.4f)));
+    Frames(120);
+    for (int i = 0; i < 15; ++i) {
+      glm::vec3 u = eng::Random::InsideUnitSphere();
+      GameObject* piece = PlaneBall("Piece", {u.x * 1.2f, 3.0f + u.y * 1.2f, 0}, eng::Random::Range(0.3f, 0.6f));
+      piece->GetComponent<eng::Rigidbody>()->SetVelocity({0, -100, 0});
+      balls.push_back(piece);
+    }
+    Frames(300);
+    for (GameObject* b : balls) {
+      glm::vec3 p = b->transform().position();
+      if (std::abs(p.x) < 1.6f) EXPECT_GT(p.y, -4.0f) << b->name() << " went through the bottom at " << p.x;
+    }
+  }
+}
+
 TEST_F(PhysicsMotion, FrozenDepthKeepsBallsInThePlaneUntilReleased) {
   // A slope falling away in depth: a free ball rolls off in z, a frozen one only slides in y.
   GameObject* slope = MakeBox("Slope", {0, -1, 0}, {6, 0.5f, 6});
