@@ -4,7 +4,8 @@
 //   - the same pile once it has come to rest
 //   - 500 free balls (no plane) resting in a box
 // Counters: ms_per_step (the whole fixed step: catching up with the scene, Bullet, pose
-// write-back, pair diff), diff_ms (gathering and diffing the touching pairs), pairs (touching
+// write-back, pair diff), bullet_ms (Bullet's own stepping; 0 when a world at rest skips it),
+// diff_ms (gathering and diffing the touching pairs), pairs (touching
 // pairs), begins_per_step (contact begins), ratio = step / empty world step.
 #include <benchmark/benchmark.h>
 
@@ -76,11 +77,12 @@ double EmptyStepMs() {
 }
 
 struct Totals {
-  double ms = 0, diff = 0, pairs = 0, begins = 0;
+  double ms = 0, diff = 0, bullet = 0, pairs = 0, begins = 0;
   long steps = 0;
   void Add(double stepMs, const eng::PhysicsWorld::Stats& s) {
     ms += stepMs;
     diff += s.diffMs;
+    bullet += s.bulletMs;
     pairs += s.pairs;
     begins += s.contactBegins;
     ++steps;
@@ -89,6 +91,7 @@ struct Totals {
     double per = ms / steps;
     state.counters["ms_per_step"] = per;
     state.counters["diff_ms"] = diff / steps;
+    state.counters["bullet_ms"] = bullet / steps;
     state.counters["pairs"] = pairs / steps;
     state.counters["begins_per_step"] = begins / steps;
     state.counters["empty_ms"] = EmptyStepMs();

@@ -6,8 +6,13 @@
 // Events, from diffing the world's contact pairs after each step, go to the components of
 // the collider's object and of its rigid body's object, in the order the world reports them:
 // OnCollisionEnter (needs a non-kinematic body in the pair), OnTriggerEnter/Exit (needs a
-// rigid body on either side, kinematic counts). Deactivated objects leave the world and come
-// back when re-activated. (The Bullet details stay in the .cpp files.)
+// rigid body on either side, kinematic counts). Physics events reach disabled components too.
+// Deactivated, disabled or destroyed colliders leave the world without a leave event and
+// enter afresh when they come back. Static colliders and kinematic bodies moved by code
+// follow their transforms; dynamic bodies write their pose to their objects, and jump where
+// code puts them. Scale counts: a ball's uniform scale is its diameter with a radius-0.5
+// SphereCollider. Friction and restitution combine by their average. The world itself is
+// engine/physics/physics_world.h. (The Bullet details stay in the .cpp files.)
 #pragma once
 #include <vector>
 
@@ -90,12 +95,15 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
-  // Position and rotation constraints (a frozen depth keeps balls in the puzzle's plane).
+  // Position and rotation constraints (a frozen depth keeps balls in the puzzle's plane). A
+  // body held on a plane turns only about the plane's normal (a ball rolls in the plane).
   bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
   bool freezeRotation = false;
   // Continuous collision: fast small bodies do not pass through thin walls.
   bool continuous = true;
 
+  // Read before the first step (the body is built then), velocity() answers what the body
+  // will start with.
   glm::vec3 velocity() const;
   void SetVelocity(const glm::vec3& v);
   glm::vec3 angularVelocity() const;
@@ -126,7 +134,7 @@ class Rigidbody : public Component {
 
 struct ContactPoint {
   glm::vec3 point{0.0f};
-  glm::vec3 normal{0.0f};
+  glm::vec3 normal{0.0f};  // unit, pointing from the other collider towards this one
 };
 
 // What OnCollisionEnter receives: the other side and where they touch.
@@ -135,7 +143,7 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;  // the other rigid body, if any
   GameObject* gameObject = nullptr;  // the other collider's object
   std::vector<ContactPoint> contacts;
-  glm::vec3 relativeVelocity{0.0f};
+  glm::vec3 relativeVelocity{0.0f};  // this body's velocity minus the other's, just before they met
 };
 
 namespace Physics {
