@@ -113,6 +113,7 @@ TEST_F(PhysicsEvents, KinematicAndStaticPairRules) {
     Kind target;
     bool targetTrigger;
     const char* expected;  // event the mover hears, "" for none
+    bool moverTrigger = false;
   };
   const Case cases[] = {
       {Static, Static, false, ""},          {Static, Static, true, ""},
@@ -122,6 +123,9 @@ TEST_F(PhysicsEvents, KinematicAndStaticPairRules) {
       {Dynamic, Static, false, "contact:Target"}, {Dynamic, Kinematic, false, "contact:Target"},
       {Kinematic, Dynamic, false, "contact:Target"}, {Dynamic, Static, true, "enter:Target"},
       {Dynamic, Dynamic, false, "contact:Target"},
+      // The mover's own collider is the volume.
+      {Kinematic, Static, false, "enter:Target", true}, {Static, Static, false, "", true},
+      {Dynamic, Static, false, "enter:Target", true},
   };
   auto build = [](const char* name, Kind kind, glm::vec3 at, bool trigger) {
     GameObject* go = GameObject::Create(name);
@@ -136,10 +140,10 @@ TEST_F(PhysicsEvents, KinematicAndStaticPairRules) {
     return go;
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mover " << c.mover << " target " << c.target << " trigger "
-                                    << c.targetTrigger);
+    SCOPED_TRACE(testing::Message() << "mover " << c.mover << (c.moverTrigger ? " (volume)" : "") << " target "
+                                    << c.target << " trigger " << c.targetTrigger);
     eng::Engine::Reset();
-    GameObject* mover = build("Mover", c.mover, {-3, 0, 0}, false);
+    GameObject* mover = build("Mover", c.mover, {-3, 0, 0}, c.moverTrigger);
     build("Target", c.target, {0, 0, 0}, c.targetTrigger);
     auto* log = mover->AddComponent<EventLog>();
     if (c.mover == Dynamic) mover->GetComponent<eng::Rigidbody>()->SetVelocity({4, 0, 0});
