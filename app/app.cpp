@@ -75,6 +75,11 @@ int RunApp(int argc, char** argv) {
   }
   eng::Random::Seed(o.seed);
   if (!eng::Store::Open(o.dataDir)) return 1;
+  if (o.level > 0) {
+    // --level N plays level N: it becomes the stored level, as the testers' level jump does.
+    eng::Store::SetInt("usr_level", o.level);
+    eng::Store::Save();
+  }
   int rc = o.command == "screenshot" ? RunScreenshot(o) : windowed ? RunWindowed(o) : RunHeadless(o);
   eng::Store::Close();
   return rc;

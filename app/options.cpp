@@ -51,6 +51,7 @@ std::string UsageText() {
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics\n"
+         "  --capture PREFIX  windowed: each SIGUSR1 writes the next frame to PREFIX-N.png\n"
          "  --help            this text\n";
 }
 
@@ -103,6 +104,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--window") {
       if (!value(v)) return false;
       if (!ParseSize(v, o.windowW, o.windowH)) return error = "--window takes WIDTHxHEIGHT like 720x1280, got '" + v + "'", false;
+    } else if (a == "--capture") {
+      if (!value(v)) return false;
+      o.capture = v;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       o.scene = v;

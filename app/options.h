@@ -19,6 +19,7 @@ struct Options {
   std::string out;
   int windowW = 720, windowH = 1280;
   bool stats = false;
+  std::string capture;  // windowed: on SIGUSR1 write the next frame to CAPTURE-N.png (tests)
   std::string scene = "InGame";
 };
 

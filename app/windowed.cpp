@@ -1,6 +1,7 @@
 #include "app/windowed.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@
 namespace mf {
 
 namespace {
+
+// Set by SIGUSR1: the next frame is written to a PNG (end-to-end tests look at the game this way).
+volatile std::sig_atomic_t g_captureRequested = 0;
+void OnCaptureSignal(int) { g_captureRequested = 1; }
 
 // Frame statistics for --stats, summed over one second.
 class StatsMeter {
@@ -103,6 +108,8 @@ int RunWindowed(const Options& o) {
     return 1;
   }
 
+  int captures = 0;
+  if (!o.capture.empty()) std::signal(SIGUSR1, OnCaptureSignal);
   eng::Engine& e = eng::Engine::Get();
   eng::FramePacer pacer;
   StatsMeter stats(o.stats);
@@ -125,6 +132,13 @@ int RunWindowed(const Options& o) {
     int dw = 0, dh = 0;
     window.DrawableSize(dw, dh);
     gl.Present(dw, dh);
+    if (g_captureRequested && !o.capture.empty()) {
+      g_captureRequested = 0;
+      int w = 0, h = 0;
+      std::vector<uint8_t> rgba;
+      std::string file = o.capture + "-" + std::to_string(++captures) + ".png";
+      if (gl.ReadPixels(w, h, rgba) && eng::WritePng(file, w, h, rgba)) eng::log::Info("captured {0}", file);
+    }
     double cpu = eng::FramePacer::Now() - start;
     window.Swap();
     pacer.Wait(vsync ? 0 : fps);
