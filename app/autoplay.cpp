@@ -1,0 +1,239 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <glm/glm.hpp>
+
+#include "data/user_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/input/scripted_pointer.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/store/store.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "pieces/ball.h"
+#include "pieces/ball_gen.h"
+#include "pieces/bowl.h"
+#include "pieces/pin.h"
+
+namespace mf {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kQuietSpeed = 0.25f;   // balls slower than this count as resting
+constexpr int kQuietFrames = 30;       // ... for this many frames in a row
+constexpr float kMaxWait = 12.0f;      // longest wait for the balls after one pull
+constexpr float kDragDistance = 4.0f;  // world units the pointer travels along the pull
+constexpr int kDragFrames = 12;
+
+// Runs the game frame by frame and keeps the game-time budget.
+class Runner {
+ public:
+  explicit Runner(float limit) : limit_(limit) {}
+  // One frame; false once the level is decided or the time is up.
+  bool Step() {
+    eng::Engine::Get().Frame(kDt);
+    ++frames_;
+    return !Over();
+  }
+  bool Decided() const { return GameManager::Inst()->state() != GameManager::eState::None; }
+  bool Over() const { return Decided() || seconds() >= limit_; }
+  float seconds() const { return frames_ * kDt; }
+  int frames() const { return frames_; }
+
+ private:
+  float limit_;
+  int frames_ = 0;
+};
+
+std::vector<Ball*> BallsOf(Level& level) { return level.gameObject().GetComponentsInChildren<Ball>(); }
+
+float FastestBall(Level& level) {
+  float fastest = 0.0f;
+  for (Ball* b : BallsOf(level))
+    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>()) fastest = std::max(fastest, glm::length(rb->velocity()));
+  return fastest;
+}
+
+// Waits until every ball rests (or the wait or the level ends), after at least `minFrames`.
+void WaitForRest(Runner& run, Level& level, int minFrames) {
+  const int start = run.frames();
+  int quiet = 0;
+  while (!run.Over() && run.frames() - start < static_cast<int>(kMaxWait / kDt)) {
+    quiet = FastestBall(level) < kQuietSpeed ? quiet + 1 : 0;
+    if (quiet >= kQuietFrames && run.frames() - start >= minFrames) return;
+    run.Step();
+  }
+}
+
+// The world direction a player drags to pull the pin out.
+glm::vec3 PullDirection(const Pin& pin) {
+  float sx = pin.dirX == Pin::EDir::Right ? 1.0f : -1.0f;
+  float sy = pin.dirY == Pin::EDir::Up ? 1.0f : -1.0f;
+  switch (pin.type) {
+    case Pin::EType::Hor:
+      return {sx, 0.0f, 0.0f};
+    case Pin::EType::Ver:
+      return {0.0f, sy, 0.0f};
+    case Pin::EType::None:
+      break;
+  }
+  return glm::normalize(glm::vec3(sx, sy, 0.0f));
+}
+
+// A point on the pin's centre line that a ray from the camera meets on the pin itself (no
+// ball or wall in front of it).
+bool GrabPoint(Pin& pin, eng::Camera& cam, glm::vec3& world) {
+  eng::Transform& tm = pin.transform();
+  const glm::vec3 head = tm.position();
+  const glm::vec3 along = tm.up();  // the body reaches down the pin's own y axis
+  for (float k : {2.5f, 3.5f, 1.5f, 4.5f, 0.8f, 5.5f, 0.0f}) {
+    glm::vec3 p = head - along * k;
+    glm::vec3 origin, dir;
+    cam.ScreenPointToRay(glm::vec2(cam.WorldToScreenPoint(p)), origin, dir);
+    eng::Physics::RaycastHit hit;
+    if (eng::Physics::Raycast(origin, dir, 1000.0f, hit) && hit.collider &&
+        hit.collider->gameObject().GetComponentInParent<Pin>() == &pin) {
+      world = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Presses the pin, drags the pointer along its pull direction and lets go, through the
+// engine's input path; then waits for the fly-out to end.
+void PullPin(Runner& run, Pin& pin) {
+  eng::Camera* cam = GameManager::Inst()->mainCam();
+  if (!cam) cam = eng::Camera::main();
+  glm::vec3 at;
+  if (!cam || !GrabPoint(pin, *cam, at)) {
+    eng::log::Warning("autoplay: pin \"{0}\" cannot be reached by the pointer", pin.gameObject().name());
+    return;
+  }
+  eng::Ref<Pin> ref = &pin;
+  eng::ScriptedPointer pointer;
+  pointer.Press(at).Move(at + PullDirection(pin) * kDragDistance, kDragFrames).Release();
+  while (!pointer.done() && run.Step()) {
+  }
+  while (ref && ref->isPull && ref->time < 2.0f && run.Step()) {
+  }
+}
+
+Pin* NthPin(Level& level, int n) {
+  std::vector<Pin*> pins = level.gameObject().GetComponentsInChildren<Pin>();
+  return n >= 1 && n <= static_cast<int>(pins.size()) ? pins[n - 1] : nullptr;
+}
+
+int LongestRun(Level& level) {
+  int most = 0;
+  for (BallGen* g : level.gameObject().GetComponentsInChildren<BallGen>()) most = std::max(most, g->genQty);
+  return most;
+}
+
+void Measure(AutoplayResult& r, Runner& run) {
+  GameManager* gm = GameManager::Inst();
+  r.seconds = run.seconds();
+  r.ballsMoved = gm->BallsMoved();
+  r.allBallCnt = gm->AllBallCnt;
+  r.templateNumber = gm->curLv;
+  switch (gm->state()) {
+    case GameManager::eState::Clear:
+      r.outcome = "Clear";
+      break;
+    case GameManager::eState::Fail:
+      r.outcome = "Fail";
+      break;
+    case GameManager::eState::None:
+      r.outcome = "Undecided";
+      break;
+  }
+  if (Level* lv = gm->level()) {
+    r.bowlCount = static_cast<int>(lv->bowlList.size());
+    r.filledBowls = 0;
+    for (auto& b : lv->bowlList)
+      if (b && b->isFilled) ++r.filledBowls;
+  }
+}
+
+}  // namespace
+
+AutoplayResult PlayLevel(const AutoplayRequest& request) {
+  AutoplayResult r;
+  r.level = request.level;
+  UserManager* user = UserManager::Inst();
+  if (!user->isLoaded()) user->OnLoad();
+  user->SetLevel(request.level);
+  user->OnSave();
+  if (!eng::Engine::Get().LoadScene("InGame")) {
+    r.error = "the in-game scene \"InGame\" could not be loaded";
+    return r;
+  }
+  GameManager* gm = GameManager::Inst();
+  Level* level = gm->level();
+  r.templateNumber = gm->curLv;
+  if (!level) {
+    r.error = eng::Format("level {0} (template {1}) could not be built", request.level, gm->curLv);
+    return r;
+  }
+  eng::Ref<Level> levelRef = level;
+  r.pinCount = static_cast<int>(level->gameObject().GetComponentsInChildren<Pin>().size());
+  for (int n : request.pulls)
+    if (n < 1 || n > r.pinCount) {
+      r.badRequest = true;
+      r.error = eng::Format("level {0} has {1} pins; there is no pin {2}", request.level, r.pinCount, n);
+      return r;
+    }
+
+  Runner run(request.timeLimit);
+  WaitForRest(run, *level, LongestRun(*level) + 2);
+  for (int n : request.pulls) {
+    if (run.Over() || !levelRef) break;
+    if (Pin* pin = NthPin(*levelRef, n)) PullPin(run, *pin);
+    if (!run.Over() && levelRef) WaitForRest(run, *levelRef, 0);
+  }
+  while (run.Step()) {
+  }
+  r.ran = true;
+  Measure(r, run);
+  return r;
+}
+
+std::string AutoplayLine(const AutoplayResult& r) {
+  if (!r.ran) return "autoplay: " + r.error;
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.2f", r.seconds);
+  return eng::Format("level {0} template {1}: {2} after {3} s, balls {4}/{5}, bowls filled {6}/{7}", r.level,
+                     r.templateNumber, r.outcome, secs, eng::Format("{0}", r.ballsMoved), r.allBallCnt,
+                     r.filledBowls, r.bowlCount);
+}
+
+int RunAutoplay(const Options& o) {
+  if (o.level < 1) {
+    std::fprintf(stderr, "marblefall: autoplay needs --level N (see --help)\n");
+    return 2;
+  }
+  eng::Random::Seed(o.seed);
+  eng::log::SetQuiet(true);  // the one result line is the output; warnings and errors still show
+  const bool openedHere = !eng::Store::IsOpen();
+  if (openedHere && !eng::Store::Open(o.dataDir)) return 1;
+  AutoplayRequest req;
+  req.level = o.level;
+  req.pulls = o.pulls;
+  AutoplayResult r = PlayLevel(req);
+  eng::Engine::Reset();
+  if (openedHere) eng::Store::Close();
+  if (!r.ran) {
+    std::fprintf(stderr, "marblefall: %s\n", r.error.c_str());
+    return r.badRequest ? 2 : 1;
+  }
+  std::printf("%s\n", AutoplayLine(r).c_str());
+  return 0;
+}
+
+}  // namespace mf

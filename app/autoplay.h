@@ -1,0 +1,48 @@
+// Autoplay: plays one level of the real game headless, the way a player would. It opens the
+// in-game scene with the stored level set to N, waits for the balls to come out and settle,
+// then pulls the listed pins (numbered from 1 in hierarchy order) one after another with
+// scripted pointer drags along each pin's pull direction through the engine's input path,
+// waiting each time for the pin to fly out and the balls to settle, and runs until the
+// level is decided or the game-time limit passes.
+//
+//   marblefall autoplay --level 3 --pulls 2,1 [--seed S] [--data-dir D]
+//   level 3 template 3: Clear after 14.20 s, balls 28/30, bowls filled 1/1
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace mf {
+
+struct AutoplayRequest {
+  int level = 1;
+  std::vector<int> pulls;    // pin numbers from 1, in pulling order
+  float timeLimit = 60.0f;   // game seconds from the level's start
+};
+
+struct AutoplayResult {
+  bool ran = false;          // false: the level could not be played (see error)
+  bool badRequest = false;   // the request names a pin the level does not have
+  std::string error;
+  int level = 0;
+  int templateNumber = 0;
+  std::string outcome;       // "Clear", "Fail" or "Undecided"
+  float seconds = 0.0f;      // game time from the level's start to the decision or the stop
+  float ballsMoved = 0.0f;
+  int allBallCnt = 0;
+  int filledBowls = 0;       // bowls of the level counted as filled (fake ones included)
+  int bowlCount = 0;
+  int pinCount = 0;
+};
+
+// Plays the request in the running engine. The player store must be open; the engine
+// should be fresh (the scene replaces whatever is loaded). Runs on fixed 1/60 s frames.
+AutoplayResult PlayLevel(const AutoplayRequest& request);
+// The one line the command prints.
+std::string AutoplayLine(const AutoplayResult& result);
+// The command: 0 when the level ran (whatever the outcome), 2 for bad flags, 1 when the
+// game could not be started.
+int RunAutoplay(const Options& options);
+
+}  // namespace mf

@@ -1,0 +1,79 @@
+// The autoplay command: its one output line, its exit codes, and a level left alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/autoplay.h"
+#include "app/options.h"
+#include "engine/store/store.h"
+#include "tests/game/in_game_fixture.h"
+
+namespace mf::test {
+namespace {
+
+class AutoplayTest : public InGameTest {
+ protected:
+  // The command opens its own store in --data-dir.
+  int Run(Options o, std::string& out, std::string& err) {
+    eng::Store::Close();
+    o.command = "autoplay";
+    o.dataDir = dataDir;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int rc = RunAutoplay(o);
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return rc;
+  }
+};
+
+TEST_F(AutoplayTest, PrintsOneLineWithTheOutcomeAndStoresTheLevel) {
+  Options o;
+  o.level = 3;
+  o.pulls = {1, 2};
+  o.seed = 5;
+  std::string out, err;
+  EXPECT_EQ(Run(o, out, err), 0) << err;
+  EXPECT_EQ(out.rfind("level 3 template 3: Clear after ", 0), 0u) << out;
+  EXPECT_NE(out.find(", balls "), std::string::npos) << out;
+  EXPECT_NE(out.find(", bowls filled 1/1\n"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  ASSERT_TRUE(eng::Store::Open(dataDir));
+  EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 3);
+}
+
+TEST_F(AutoplayTest, BadFlagsExitWithTwoAndOneLine) {
+  struct Case {
+    int level;
+    std::vector<int> pulls;
+    const char* says;
+  };
+  for (const Case& c : {Case{0, {1}, "--level"}, Case{1, {1, 2}, "there is no pin 2"}}) {
+    Options o;
+    o.level = c.level;
+    o.pulls = c.pulls;
+    std::string out, err;
+    EXPECT_EQ(Run(o, out, err), 2) << c.says;
+    EXPECT_TRUE(out.empty()) << out;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+// Without a pull nothing falls: the level is still open when the time runs out.
+TEST_F(AutoplayTest, ALevelLeftAloneStaysUndecided) {
+  AutoplayRequest req;
+  req.level = 1;
+  req.timeLimit = 5.0f;
+  AutoplayResult r = PlayLevel(req);
+  ASSERT_TRUE(r.ran) << r.error;
+  EXPECT_EQ(r.outcome, "Undecided");
+  EXPECT_EQ(r.ballsMoved, 0.0f);
+  EXPECT_EQ(r.allBallCnt, 15);
+  EXPECT_NEAR(r.seconds, 5.0f, 0.05f);
+  EXPECT_EQ(r.filledBowls, 0);
+}
+
+}  // namespace
+}  // namespace mf::test
