@@ -3,25 +3,30 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build play test bench clean
+.PHONY: deps configure build play test bench clean
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target marblefall
 	@bash scripts/play.sh $(BUILD)/marblefall
 
 # Windowed end-to-end tests need a display: without one, the whole run goes under Xvfb.
 XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 720x1280x24")
 
-test: build
+test: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target marblefall marblefall_tests
 	@cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target marblefall_bench
 	@$(BUILD)/marblefall_bench --benchmark_min_time=0.2
 
 clean:
