@@ -17,6 +17,7 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "Resources", "Pref
 WALL_T = 0.4      # wall thickness
 WALL_D = 2.0      # wall depth (balls stay at z = 0)
 PIN_LEN = 6.0     # a pin's body reaches this far behind its head
+HEAP = 0.6        # how far a hole's volume reaches over its rim
 
 
 def r2(v):
@@ -120,8 +121,10 @@ class Layout:
     # A pocket whose opening (width w) is at height y: the balls that fall in stay lost.
     def hole(self, x, y, w=3.0, depth=2.4):
         self.path((x - w / 2, y), (x - w / 2, y - depth), (x + w / 2, y - depth), (x + w / 2, y))
+        # The volume reaches a little over the rim, so balls heaped on the full pocket count too.
+        high = depth + HEAP
         self.blocks.append({"template": "Prefabs/Pieces/Hole", "name": "Hole %d" % (len(self.blocks) + 1),
-                            "position": [r2(x), r2(y - depth / 2), 0], "scale": [r2(w / 1.6), r2(depth / 1.6), 1]})
+                            "position": [r2(x), r2(y + HEAP - high / 2), 0], "scale": [r2(w / 1.6), r2(high / 1.6), 1]})
 
     def build(self):
         def clean(nodes):
@@ -271,17 +274,20 @@ def level6(L):
 
 
 def level7(L):
-    # Two big balls: the ramp takes them to the divider, which breaks them into small ones.
+    # Two big balls: the ramp takes them to the divider, which breaks them into small ones
+    # over the bottle. Without the ramp they drop past the bottle to the floor.
     frame(L)
-    hopper(L, -1.5, 12.3, 8.3, 3.2, 1.9)
-    gate = L.pin(2.2, 8.0, 0)
-    L.pin(-5.0, 6.3, 160)            # ramp down to the right, pulled out up and left
-    L.wall(3.8, 6.8, 3.8, 4.3)       # stops the big balls above the divider
-    L.divider(2.8, 2.5)
-    chute(L, 0, 1.0, -4.4, EDGE)
-    L.gen(-2.5, 11.0, 1, size=1.6, random_size=False, big=True, radius=0.3)
-    L.gen(-0.5, 11.6, 1, size=1.6, random_size=False, big=True, radius=0.3)
-    L.bowl(0.0, BOWL_Y, 26)
+    hopper(L, -3.5, 12.3, 8.3, 3.2, 1.9)
+    gate = L.pin(0.2, 8.0, 0)
+    L.pin(-6.6, 6.3, 160)            # ramp down to the right, pulled out up and left
+    L.wall(1.9, 6.8, 1.9, 4.3)       # stops the big balls above the divider
+    L.divider(0.9, 2.5)
+    L.wall(-1.4, 0.8, -0.25, -4.4)   # bottle funnel
+    peak(L, -1.4, 0.8)
+    L.wall(EDGE, 1.2, 3.25, -4.4)
+    L.gen(-4.5, 11.0, 1, size=1.6, random_size=False, big=True, radius=0.3)
+    L.gen(-2.5, 11.6, 1, size=1.6, random_size=False, big=True, radius=0.3)
+    L.bowl(1.5, BOWL_Y, 24)
     L.hint_at(gate)
 
 
@@ -348,7 +354,7 @@ def level10(L):
     L.wall(-EDGE, 2.0, -6.25, -4.4)
     L.multiply(4.2, 7.6, 3)
     L.minus(4.6, 1.2, 6)
-    L.hole(-0.2, 2.8, w=2.8, depth=2.2)  # its left wall is the separator
+    L.hole(-0.2, 2.8, w=2.8, depth=3.4)  # its left wall is the separator
     peak(L, 1.2, 2.8)
     L.wall(1.9, -0.5, 2.75, -4.4)    # bottle B funnel
     L.wall(EDGE, 0.5, 6.25, -4.4)

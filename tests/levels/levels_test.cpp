@@ -53,7 +53,7 @@ std::vector<PullCase> Cases() {
       {6, {2, 1}, "Clear", 0},       // the short way past the minus 3
       {6, {1, 2}, "Fail", 0},        // the long way past the minus 10
       {7, {1, 2}, "Clear", 0},       // the ramp leads the big balls to the divider
-      {7, {2, 1}, "Fail", 0},        // two big balls drop into the bottle unbroken
+      {7, {2, 1}, "Fail", 0},        // the big balls drop past the bottle unbroken
       {8, {1, 2, 3}, "Clear", 0},
       {8, {3, 2, 1}, "Fail", 0},     // the right chamber empties into the hole
       {9, {3, 1, 2}, "Clear", 0},
