@@ -1,7 +1,7 @@
 # Marblefall: `make play` opens the game, `make test` runs every test, `make bench` the benchmarks.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: deps configure build play test bench clean
 

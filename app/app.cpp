@@ -38,6 +38,25 @@ std::string ScratchDataDir() {
   return pattern;
 }
 
+// A picture of a level: at its start, or once the listed pins are pulled and the level is
+// decided (then --frames more frames let the balls come to rest).
+int Screenshot(const Options& o) {
+  if (o.pulls.empty()) return RunScreenshot(o);
+  return RunScreenshotAfter(o, [&] {
+    AutoplayRequest req;
+    req.level = o.level > 0 ? o.level : 1;
+    req.pulls = o.pulls;
+    AutoplayResult r = PlayLevel(req);
+    if (!r.ran) {
+      eng::log::Error("screenshot: {0}", r.error);
+      return false;
+    }
+    eng::log::Info("{0}", AutoplayLine(r));
+    for (long long f = 0; f < (o.frames >= 0 ? o.frames : 60); ++f) eng::Engine::Get().Frame(1.0f / 60.0f);
+    return true;
+  });
+}
+
 bool HasDisplay() {
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
@@ -80,7 +99,7 @@ int RunApp(int argc, char** argv) {
     eng::Store::SetInt("usr_level", o.level);
     eng::Store::Save();
   }
-  int rc = o.command == "screenshot" ? RunScreenshot(o) : windowed ? RunWindowed(o) : RunHeadless(o);
+  int rc = o.command == "screenshot" ? Screenshot(o) : windowed ? RunWindowed(o) : RunHeadless(o);
   eng::Store::Close();
   return rc;
 }

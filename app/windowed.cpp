@@ -152,7 +152,7 @@ int RunWindowed(const Options& o) {
   return 0;
 }
 
-int RunScreenshot(const Options& o, const std::function<void(long long)>& beforeFrame) {
+int RunScreenshotAfter(const Options& o, const std::function<bool()>& play) {
   if (o.out.empty()) {
     eng::log::Error("screenshot: --out FILE.png is needed");
     return 2;
@@ -167,16 +167,9 @@ int RunScreenshot(const Options& o, const std::function<void(long long)>& before
   eng::GlRenderer gl;
   if (!gl.Init()) return 1;
   eng::Screen::SetSize(o.windowW, o.windowH);
-  if (!LoadScene(o)) {
+  if (!play()) {
     Finish();
     return 1;
-  }
-  // The frames run as a headless run does (fixed steps, nothing drawn); then one picture.
-  const long long frames = o.frames >= 0 ? o.frames : 60;
-  eng::Engine& e = eng::Engine::Get();
-  for (long long f = 0; f < frames; ++f) {
-    if (beforeFrame) beforeFrame(f);
-    e.Frame(1.0f / 60.0f);
   }
   eng::RenderFrame picture;
   eng::RenderSystem::Gather(picture);
@@ -187,6 +180,20 @@ int RunScreenshot(const Options& o, const std::function<void(long long)>& before
   if (ok) eng::log::Info("screenshot {0}x{1} written to {2}", w, h, o.out);
   Finish();
   return ok ? 0 : 1;
+}
+
+int RunScreenshot(const Options& o, const std::function<void(long long)>& beforeFrame) {
+  return RunScreenshotAfter(o, [&] {
+    if (!LoadScene(o)) return false;
+    // The frames run as a headless run does (fixed steps, nothing drawn); then one picture.
+    const long long frames = o.frames >= 0 ? o.frames : 60;
+    eng::Engine& e = eng::Engine::Get();
+    for (long long f = 0; f < frames; ++f) {
+      if (beforeFrame) beforeFrame(f);
+      e.Frame(1.0f / 60.0f);
+    }
+    return true;
+  });
 }
 
 }  // namespace mf

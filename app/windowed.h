@@ -18,4 +18,8 @@ int RunWindowed(const Options& o);
 // before each frame with its number (scripted input for level screenshots).
 int RunScreenshot(const Options& o, const std::function<void(long long frame)>& beforeFrame = {});
 
+// The same picture after `play` has brought the game to the moment wanted (it loads the
+// scene and runs frames itself; false when the game could not be played).
+int RunScreenshotAfter(const Options& o, const std::function<bool()>& play);
+
 }  // namespace mf
