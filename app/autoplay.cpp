@@ -163,6 +163,13 @@ void Measure(AutoplayResult& r, Runner& run) {
 
 }  // namespace
 
+bool PinPullPath(Pin& pin, glm::vec3& grab, glm::vec3& pullDirection) {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam || !GrabPoint(pin, *cam, grab)) return false;
+  pullDirection = PullDirection(pin);
+  return true;
+}
+
 AutoplayResult PlayLevel(const AutoplayRequest& request) {
   AutoplayResult r;
   r.level = request.level;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "app/options.h"
 
 namespace mf {
@@ -35,6 +37,12 @@ struct AutoplayResult {
   int bowlCount = 0;
   int pinCount = 0;
 };
+
+class Pin;
+
+// Where a player grabs `pin` (a point of it that a ray from the main camera reaches without
+// anything in front) and the world direction to drag it out. False when nothing reaches it.
+bool PinPullPath(Pin& pin, glm::vec3& grab, glm::vec3& pullDirection);
 
 // Plays the request in the running engine. The player store must be open; the engine
 // should be fresh (the scene replaces whatever is loaded). Runs on fixed 1/60 s frames.

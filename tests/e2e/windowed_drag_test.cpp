@@ -1,0 +1,210 @@
+// The real game in a real window: the binary runs under the X display (Xvfb in `make test`),
+// xdotool drags pin 1 of level 1 with real pointer events, and frames captured before and
+// after show what a player would see: the pin gone, the balls fallen, the bottle's count
+// changed. Regions and colours are checked, not a golden image, so art changes survive.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "app/autoplay.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_image.h"
+#include "engine/store/store.h"
+#include "engine/text/text_label_3d.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "pieces/ball.h"
+#include "pieces/bowl.h"
+#include "pieces/pin.h"
+#include "tests/support/engine_fixture.h"
+
+namespace mf {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  glm::ivec3 At(int x, int y) const {  // y from the top
+    const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// Screen points (pixels, origin top-left at 720x1280) of what the test looks at.
+struct LevelOneLayout {
+  glm::vec2 grab, dragTo;
+  glm::vec2 ballsAt;   // the middle of the balls held by the pin
+  glm::vec2 labelAt;   // the bottle's count label
+  glm::vec2 bottleAt;  // inside the bottle, near its bottom
+  glm::ivec3 background;
+};
+
+glm::vec2 ToScreen(const glm::vec3& world) {
+  glm::vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
+  return {s.x, float(eng::Screen::height()) - s.y};
+}
+
+class WindowedDragTest : public test::EngineTest {
+ protected:
+  bool Tool(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()) == 0; }
+  std::string Output(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[256];
+      while (fgets(buf, sizeof buf, p)) out += buf;
+      pclose(p);
+    }
+    return out;
+  }
+
+  // Lays out level 1 headless (the conversions are the same as in the window).
+  LevelOneLayout Measure() {
+    LevelOneLayout l;
+    fs::path dir = fs::temp_directory_path() / "mf-e2e-layout";
+    fs::remove_all(dir);
+    EXPECT_TRUE(eng::Store::Open(dir.string()));
+    EXPECT_TRUE(eng::Engine::Get().LoadScene("InGame"));
+    Frames(120);  // the balls come out and rest on the pin
+    Level* level = GameManager::Inst()->level();
+    EXPECT_NE(level, nullptr);
+    Pin* pin = level->gameObject().GetComponentInChildren<Pin>();
+    glm::vec3 grab, pull;
+    EXPECT_TRUE(pin && PinPullPath(*pin, grab, pull));
+    l.grab = ToScreen(grab);
+    l.dragTo = ToScreen(grab + pull * 4.0f);
+    glm::vec3 sum(0.0f);
+    auto balls = level->gameObject().GetComponentsInChildren<Ball>();
+    for (Ball* b : balls) sum += b->transform().position();
+    l.ballsAt = ToScreen(sum / float(std::max<size_t>(1, balls.size())));
+    Bowl* bowl = level->bowlList.empty() ? nullptr : level->bowlList[0].get();
+    auto* label = level->gameObject().GetComponentInChildren<eng::TextLabel3D>();
+    EXPECT_TRUE(bowl && label);
+    if (label) l.labelAt = ToScreen(label->transform().position());
+    if (bowl) l.bottleAt = ToScreen(bowl->transform().position() + glm::vec3(0, -3.8f, 0));
+    eng::Engine::Reset();
+    eng::Store::Close();
+    fs::remove_all(dir);
+    return l;
+  }
+
+  Picture Capture(pid_t game, const std::string& file) {
+    Picture pic;
+    kill(game, SIGUSR1);
+    for (int i = 0; i < 100 && !fs::exists(file); ++i) std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(200ms);  // let the writer finish the file
+    EXPECT_TRUE(eng::DecodeImage(file, pic.w, pic.h, pic.rgba)) << file;
+    return pic;
+  }
+};
+
+// Share of pixels in a box around `c` that differ from `colour` by more than `tolerance`.
+float ShareUnlike(const Picture& p, glm::vec2 c, int half, glm::ivec3 colour, int tolerance = 40) {
+  int n = 0, unlike = 0;
+  for (int y = int(c.y) - half; y <= int(c.y) + half; ++y)
+    for (int x = int(c.x) - half; x <= int(c.x) + half; ++x) {
+      if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
+      glm::ivec3 d = glm::abs(p.At(x, y) - colour);
+      unlike += (d.x + d.y + d.z) > tolerance;
+      ++n;
+    }
+  return n ? float(unlike) / n : 0.0f;
+}
+
+// Share of strongly coloured pixels (balls; not the pastel background, the glass or the label).
+float ShareSaturated(const Picture& p, glm::vec2 c, int half) {
+  int n = 0, vivid = 0;
+  for (int y = int(c.y) - half; y <= int(c.y) + half; ++y)
+    for (int x = int(c.x) - half; x <= int(c.x) + half; ++x) {
+      if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
+      glm::ivec3 v = p.At(x, y);
+      vivid += std::max({v.x, v.y, v.z}) - std::min({v.x, v.y, v.z}) > 100;
+      ++n;
+    }
+  return n ? float(vivid) / n : 0.0f;
+}
+
+// Mean colour difference of two pictures in a box.
+float Difference(const Picture& a, const Picture& b, glm::vec2 c, int half) {
+  double sum = 0;
+  int n = 0;
+  for (int y = int(c.y) - half; y <= int(c.y) + half; ++y)
+    for (int x = int(c.x) - half; x <= int(c.x) + half; ++x) {
+      if (x < 0 || y < 0 || x >= a.w || y >= a.h) continue;
+      glm::ivec3 d = glm::abs(a.At(x, y) - b.At(x, y));
+      sum += d.x + d.y + d.z;
+      ++n;
+    }
+  return n ? float(sum / n) : 0.0f;
+}
+
+TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display (make test runs this under Xvfb)";
+  if (!Tool("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+
+  LevelOneLayout l = Measure();
+
+  fs::path dir = fs::temp_directory_path() / ("mf-e2e-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string prefix = (dir / "frame").string();
+  pid_t game = fork();
+  if (game == 0) {
+    unsetenv("SDL_VIDEODRIVER");  // a real X11 window
+    std::string data = (dir / "data").string();
+    execl(MF_BINARY, MF_BINARY, "--window", "720x1280", "--data-dir", data.c_str(), "--capture", prefix.c_str(),
+          "--seed", "1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(game, 0);
+  std::string wid = Output("xdotool search --sync --onlyvisible --name '^Marblefall$' 2>/dev/null | head -n 1");
+  while (!wid.empty() && (wid.back() == '\n' || wid.back() == ' ')) wid.pop_back();
+  ASSERT_FALSE(wid.empty()) << "the game window did not appear";
+  std::this_thread::sleep_for(3s);  // the balls come out and settle on the pin
+
+  Picture before = Capture(game, prefix + "-1.png");
+  ASSERT_EQ(before.w, 720);
+  ASSERT_EQ(before.h, 1280);
+  l.background = before.At(20, 200);
+
+  // The drag: real pointer events into the window, as a player's finger or mouse makes them.
+  auto at = [&](glm::vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); };
+  ASSERT_TRUE(Tool("xdotool mousemove --window " + wid + " " + at(l.grab) + " mousedown 1"));
+  for (int i = 1; i <= 10; ++i) {
+    std::this_thread::sleep_for(40ms);
+    Tool("xdotool mousemove --window " + wid + " " + at(l.grab + (l.dragTo - l.grab) * (i / 10.0f)));
+  }
+  ASSERT_TRUE(Tool("xdotool mouseup 1"));
+  std::this_thread::sleep_for(6s);  // the pin flies out, the balls fall and settle
+
+  Picture after = Capture(game, prefix + "-2.png");
+  kill(game, SIGTERM);
+  int status = 0;
+  waitpid(game, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not close cleanly";
+
+  // The pin has moved: where it was grabbed there is background now.
+  EXPECT_GT(ShareUnlike(before, l.grab, 3, l.background), 0.5f);
+  EXPECT_LT(ShareUnlike(after, l.grab, 3, l.background), 0.2f);
+  // The balls have fallen: the pin's shelf is empty, the bottle holds colour.
+  EXPECT_GT(ShareUnlike(before, l.ballsAt, 25, l.background), 0.4f);
+  EXPECT_LT(ShareUnlike(after, l.ballsAt, 25, l.background), 0.1f);
+  EXPECT_GT(ShareSaturated(after, l.bottleAt, 30), ShareSaturated(before, l.bottleAt, 30) + 0.08f);
+  // The bottle's label has changed.
+  EXPECT_GT(Difference(before, after, l.labelAt, 30), 20.0f);
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace mf
