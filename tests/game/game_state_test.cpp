@@ -1,0 +1,159 @@
+// The level state machine on tiny fixture levels: counters written directly, bowl flags set
+// by hand. Level 1 has no bowls; level 2 has bowls of 5, 8 and a fake one; the others one bowl of 3.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/user_manager.h"
+#include "engine/platform/vibration.h"
+#include "engine/store/store.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "pieces/bowl.h"
+#include "tests/support/engine_fixture.h"
+
+namespace mf {
+namespace {
+
+class GameStateTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    dir = std::filesystem::temp_directory_path() /
+          ("mf-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(eng::Store::Open(dir.string()));
+    eng::Resources::SetAssetsDir(test::Fixtures("game_core"));
+    vibrations.clear();
+    eng::Vibration::SetHook([this](const eng::Vibration::Request& r) { vibrations.push_back(r); });
+  }
+  void TearDown() override {
+    eng::Vibration::SetHook(nullptr);
+    EngineTest::TearDown();
+    eng::Store::Close();
+    std::filesystem::remove_all(dir);
+  }
+  // Starts play at `level` (stored first), as the in-game set-up does.
+  GameManager* Play(int level) {
+    UserManager::Inst()->OnLoad();
+    UserManager::Inst()->SetLevel(level);
+    GameManager* gm = GameManager::Inst();
+    Frames(1);  // the level starts (bowls) before its first frame
+    return gm;
+  }
+  eng::GameObject* Active(const std::string& name) {
+    for (auto* root : eng::Engine::Get().activeScene().roots())
+      if (root->name() == name && root->activeInHierarchy()) return root;
+    return nullptr;
+  }
+  void Restart(GameManager* gm) {
+    gm->level()->OnDelete();
+    gm->OnLevelup(false);
+  }
+  std::filesystem::path dir;
+  std::vector<eng::Vibration::Request> vibrations;
+};
+
+TEST_F(GameStateTest, NoBowlsClearsAtTheFirstWrite) {
+  GameManager* gm = Play(1);
+  gm->AllBallCnt = 10;
+  gm->SetBallsMoved(1.0f);
+  EXPECT_EQ(gm->state(), GameManager::eState::Clear);
+  EXPECT_EQ(gm->LvFailedCnt, 0);
+}
+
+TEST_F(GameStateTest, LastBallWithABowlShortFailsAndTheFirstDecisionIsFinal) {
+  GameManager* gm = Play(3);
+  ASSERT_EQ(gm->level()->bowlList.size(), 1u);
+  gm->AllBallCnt = 2;
+  gm->SetBallsMoved(1.0f);
+  EXPECT_EQ(gm->state(), GameManager::eState::None);
+  gm->AllBallCnt = 3;  // a clone raised the total: nothing is decided until the next write
+  gm->SetBallsMoved(3.0f);
+  EXPECT_EQ(gm->state(), GameManager::eState::Fail);
+  EXPECT_EQ(gm->LvFailedCnt, 1);
+  gm->level()->bowlList[0]->isFilled = true;
+  gm->SetBallsMoved(3.0f);
+  EXPECT_EQ(gm->state(), GameManager::eState::Fail);  // final
+  EXPECT_EQ(gm->LvFailedCnt, 1);
+}
+
+TEST_F(GameStateTest, FailScreenOpensOneSecondAfterTheDecision) {
+  GameManager* gm = Play(3);
+  gm->AllBallCnt = 1;
+  gm->SetBallsMoved(1.0f);
+  Frames(58);
+  EXPECT_EQ(Active("Level Fail"), nullptr);
+  Frames(3);
+  EXPECT_NE(Active("Level Fail"), nullptr);
+  ASSERT_FALSE(vibrations.empty());
+  EXPECT_EQ(vibrations.back().timings, (std::vector<int64_t>{50, 10, 30}));
+}
+
+TEST_F(GameStateTest, RestartDuringTheFailDelayRebuildsAndTheFollowUpDoesNothing) {
+  GameManager* gm = Play(4);
+  gm->AllBallCnt = 1;
+  gm->SetBallsMoved(1.0f);
+  Frames(30);
+  eng::Ref<Level> before(gm->level());
+  Restart(gm);
+  Frames(60);
+  EXPECT_FALSE(before);
+  ASSERT_NE(gm->level(), nullptr);
+  EXPECT_EQ(gm->curLv, 4);
+  EXPECT_EQ(gm->state(), GameManager::eState::None);
+  EXPECT_EQ(Active("Level Fail"), nullptr);
+  EXPECT_TRUE(vibrations.empty());
+}
+
+TEST_F(GameStateTest, ClearOpensTheClearScreenOrTheGiftBox) {
+  // The first gift costs 2 points: one clear short of it shows the clear screen.
+  GameManager* gm = Play(3);
+  gm->level()->bowlList[0]->isFilled = true;
+  gm->SetBallsMoved(1.0f);
+  EXPECT_EQ(gm->state(), GameManager::eState::Clear);
+  Frames(61);
+  EXPECT_NE(Active("Level Clear"), nullptr);
+
+  // With one point already collected, this clear fills the meter: the gift box instead.
+  gm->level()->OnDelete();
+  eng::Destroy(Active("Level Clear"));
+  UserManager::Inst()->SetMyGiftPoint(1.0f);
+  gm->OnLevelup(true);
+  Frames(1);
+  gm->level()->bowlList[0]->isFilled = true;
+  gm->SetBallsMoved(1.0f);
+  Frames(61);
+  EXPECT_EQ(Active("Level Clear"), nullptr);
+}
+
+TEST_F(GameStateTest, LevelThirtyOneDrawsAnotherTemplateAndRestartsKeepIt) {
+  GameManager* gm = Play(30);
+  EXPECT_EQ(gm->curLv, 30);
+  gm->level()->OnDelete();
+  gm->OnLevelup(true);
+  EXPECT_EQ(UserManager::Inst()->Level(), 31);
+  int drawn = gm->curLv;
+  EXPECT_NE(drawn, 30);
+  EXPECT_GE(drawn, 1);
+  EXPECT_LE(drawn, 29);
+  for (int i = 0; i < 5; ++i) {
+    Restart(gm);
+    EXPECT_EQ(gm->curLv, drawn);
+  }
+  // The level up was saved: a fresh load sees 31.
+  UserManager::Inst()->SetLevel(1);
+  EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 31);
+}
+
+TEST_F(GameStateTest, ClearCoinSumsTheTargetsAndFakeBowlsStayInTheList) {
+  GameManager* gm = Play(2);
+  Level* lv = gm->level();
+  EXPECT_EQ(lv->clearCoin, 13);
+  ASSERT_EQ(lv->bowlList.size(), 3u);
+  EXPECT_EQ(lv->bowlList[0]->targetCnt, 5);
+  EXPECT_NEAR(lv->bowlList[1]->transform().position().x, 3.0f, 1e-5);
+}
+
+}  // namespace
+}  // namespace mf
