@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
 #include "engine/platform/vibration.h"
 #include "engine/store/store.h"
@@ -35,7 +36,7 @@ class GameStateTest : public test::EngineTest {
   }
   // Starts play at `level` (stored first), as the in-game set-up does.
   GameManager* Play(int level) {
-    UserManager::Inst()->OnLoad();
+    if (!UserManager::Inst()->isLoaded()) UserManager::Inst()->OnLoad();
     UserManager::Inst()->SetLevel(level);
     GameManager* gm = GameManager::Inst();
     Frames(1);  // the level starts (bowls) before its first frame
@@ -126,6 +127,36 @@ TEST_F(GameStateTest, ClearOpensTheClearScreenOrTheGiftBox) {
   Frames(61);
   EXPECT_EQ(Active("Level Clear"), nullptr);
 }
+
+struct GiftCase {
+  const char* name;
+  int curGift;        // row 3 costs 0 points; row 4 is past the end of the table
+  float pointsSoFar;
+  bool opensGiftBox;
+};
+
+class GiftFillTest : public GameStateTest, public ::testing::WithParamInterface<GiftCase> {};
+
+TEST_P(GiftFillTest, ClearOpensTheGiftBoxOnlyWhenThisClearFillsTheMeter) {
+  UserManager::Inst()->OnLoad();
+  UserManager::Inst()->SetCurGift(GetParam().curGift);
+  UserManager::Inst()->SetMyGiftPoint(GetParam().pointsSoFar);
+  GiftRewardManager::Inst();  // picks the current gift before its first frame, as at start-up
+  Frames(1);
+  GameManager* gm = Play(3);
+  gm->level()->bowlList[0]->isFilled = true;
+  gm->SetBallsMoved(1.0f);
+  ASSERT_EQ(gm->state(), GameManager::eState::Clear);
+  EXPECT_EQ(gm->IsInvoking("OnLevelClearGiftFill"), GetParam().opensGiftBox);
+  EXPECT_EQ(gm->IsInvoking("OnLevelClear"), !GetParam().opensGiftBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gifts, GiftFillTest,
+                         ::testing::Values(GiftCase{"OnePointShortOfTwo", 0, 0.0f, false},
+                                           GiftCase{"ThisClearReachesTwo", 0, 1.0f, true},
+                                           GiftCase{"ZeroPointGift", 3, 0.0f, true},
+                                           GiftCase{"NoGiftLeft", 4, 5.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStateTest, LevelThirtyOneDrawsAnotherTemplateAndRestartsKeepIt) {
   GameManager* gm = Play(30);
