@@ -71,9 +71,9 @@ void MathBlock::OnMathCntUpdate() {
   if (eng::TextLabel3D* label = _txtMesh.get()) label->SetText(eng::Format("{0}{1}", _stMath, _mMathCnt));
 }
 
-// "type" names the component in a template's component list, so the block's kind is also
-// readable as "blockType".
-MF_REGISTER_COMPONENT(MathBlock, eng::Field("type", &MathBlock::type), eng::Field("blockType", &MathBlock::type),
+// "type" names the component in a template's component list, so the block's kind is written
+// "blockType" there.
+MF_REGISTER_COMPONENT(MathBlock, eng::Field("blockType", &MathBlock::type),
                       eng::Field("mathNumber", &MathBlock::mathNumber));
 
 }  // namespace mf
