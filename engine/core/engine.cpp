@@ -99,14 +99,18 @@ void Engine::QueueDestroy(Component* c) {
   destroyComponentQueue_.emplace_back(c);
 }
 
-void Engine::EndBuild(GameObject* root) {
-  if (--building_ > 0 || !root) return;
-  // Run the creation and activation hooks that were held back, top-down.
+void Engine::EndBuild(GameObject* root) { EndBuild(std::vector<GameObject*>{root}); }
+
+void Engine::EndBuild(const std::vector<GameObject*>& roots) {
+  if (--building_ > 0) return;
+  // Run the creation and activation hooks that were held back, top-down, root by root.
   std::vector<GameObject*> order;
-  root->Walk([&](GameObject* g) {
-    order.push_back(g);
-    return true;
-  }, false);
+  for (GameObject* root : roots)
+    if (root)
+      root->Walk([&](GameObject* g) {
+        order.push_back(g);
+        return true;
+      }, false);
   std::vector<Ref<GameObject>> refs(order.begin(), order.end());
   for (auto& r : refs) {
     GameObject* g = r.get();

@@ -100,6 +100,7 @@ class Engine {
   // While building a template instance, hooks are held back until the whole tree exists.
   void BeginBuild() { ++building_; }
   void EndBuild(GameObject* root);
+  void EndBuild(const std::vector<GameObject*>& roots);  // a whole scene: every root built first
   bool building() const { return building_ > 0; }
   // Drops a half-built tree at once, without hooks (none have run).
   void DiscardBuilt(GameObject* root);

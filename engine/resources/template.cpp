@@ -234,14 +234,26 @@ bool InstantiateScene(const std::string& name, const json& scene) {
     log::Error("{0}: /objects: expected an array of objects", file);
     return false;
   }
+  // Every object of the scene exists before any of their hooks run, so a component's
+  // creation hook can find the scene's other objects whatever their order in the file.
+  Engine& e = Engine::Get();
+  e.BeginBuild();
+  std::vector<GameObject*> roots;
   bool ok = true;
   for (size_t i = 0; i < objs->size(); ++i) {
-    Engine::Get().BeginBuild();
     TemplateReader r;
     r.file = file;
     GameObject* go = BuildNode((*objs)[i], r, "/objects/" + std::to_string(i), nullptr);
-    ok = Finish(go, r) != nullptr && ok;
+    if (r.failed()) {
+      g_lastError = r.error;
+      log::Error("{0}", r.error);
+      if (go) e.DiscardBuilt(go);
+      ok = false;
+      continue;
+    }
+    roots.push_back(go);
   }
+  e.EndBuild(roots);
   return ok;
 }
 

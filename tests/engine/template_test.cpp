@@ -88,3 +88,27 @@ TEST_F(TemplateTest, MissingTemplateAnswersAbsent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looks for the scene's "Canvas" in its creation hook.
+struct CanvasProbe : eng::Component {
+  static inline bool sawCanvas = false;
+  void Awake() override {
+    sawCanvas = false;
+    for (auto* root : eng::Engine::Get().activeScene().roots()) sawCanvas = sawCanvas || root->name() == "Canvas";
+  }
+};
+
+}  // namespace
+
+MF_REGISTER_COMPONENT(CanvasProbe);
+
+namespace {
+
+TEST_F(TemplateTest, SceneObjectsAllExistBeforeAnyCreationHookRuns) {
+  ASSERT_TRUE(eng::Engine::Get().LoadScene("ProbeFirst"));  // the probe stands before the canvas
+  EXPECT_TRUE(CanvasProbe::sawCanvas);
+}
+
+}  // namespace
