@@ -2,11 +2,13 @@
 // renderer (SDL's offscreen driver, Mesa here) beside the same scene run headless in the
 // same process. Counters: draw calls and balls per frame (draw calls stay flat as balls
 // grow, since balls are instanced impostors), the headless frame time and the ratio.
+// BM_RenderLevelGl does the same for level 1 of the real game with 1500 balls, in CPU time.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -15,7 +17,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
+#include "engine/store/store.h"
+#include "foundation/pool.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -112,7 +121,74 @@ void BM_RenderFrameGl(benchmark::State& state) {
   eng::Engine::Reset();
 }
 
+// Level 1 of the real game (in-game scene, templates, physics) with `balls` balls of the
+// default skin held still over the play area, so each frame draws the same picture.
+bool BuildLevel(int balls) {
+  eng::Engine::Reset();
+  eng::Screen::SetSize(720, 1280);
+  static const bool opened = [] {
+    auto dir = std::filesystem::temp_directory_path() / "mf-render-bench";
+    std::filesystem::remove_all(dir);
+    return eng::Store::Open(dir.string());
+  }();
+  if (!opened || !eng::Engine::Get().LoadScene("InGame")) return false;
+  mf::Level* level = mf::GameManager::Inst()->level();
+  if (!level) return false;
+  for (int i = 0; i < balls; ++i) {
+    eng::GameObject* b = mf::GPoolManager::Inst()->Add("Prefabs/Balls/Ball 0", &level->transform(), true);
+    if (!b) return false;
+    b->transform().SetPosition({float(i % 36) * 0.36f - 6.3f, float(i / 36) * 0.36f - 9.0f, 0.0f});
+    b->transform().SetLocalScale(glm::vec3(0.34f));
+    if (auto* rb = b->GetComponent<eng::Rigidbody>()) rb->isKinematic = true;
+  }
+  for (int i = 0; i < 3; ++i) eng::Engine::Get().Frame(1.0f / 60.0f);
+  return true;
+}
+
+// CPU time per frame of that level drawn under Mesa, beside the same level headless.
+void BM_RenderLevelGl(benchmark::State& state) {
+  eng::log::SetQuiet(true);
+  GlContext& gl = Gl();
+  if (!gl.ok) {
+    state.SkipWithError("no OpenGL ES 3.0 context");
+    return;
+  }
+  eng::RenderSystem::SetBackend(nullptr);
+  if (!BuildLevel(int(state.range(0)))) {
+    state.SkipWithError("level 1 could not be built");
+    return;
+  }
+  // The game's own thread, and every thread (Mesa rasterises on worker threads).
+  auto cpuMs = [](clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
+    timespec t;
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  double c0 = cpuMs();
+  const int frames = 60;
+  for (int i = 0; i < frames; ++i) eng::Engine::Get().Frame(1.0f / 60.0f);
+  double headless = (cpuMs() - c0) / frames;
+  eng::RenderSystem::SetBackend(&gl.renderer);
+  eng::Engine::Get().System<eng::RenderSystem>();
+  double c1 = cpuMs(), all1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+  for (auto _ : state) {
+    eng::Engine::Get().Frame(1.0f / 60.0f);
+    glFinish();
+  }
+  const double n = double(std::max<int64_t>(1, state.iterations()));
+  double cpu = (cpuMs() - c1) / n;
+  state.counters["cpu_ms_all_threads"] = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - all1) / n;
+  state.counters["balls"] = double(state.range(0));
+  state.counters["cpu_ms_gl"] = cpu;
+  state.counters["cpu_ms_headless"] = headless;
+  state.counters["ratio"] = headless > 0 ? cpu / headless : 0.0;
+  state.counters["draw_calls"] = gl.renderer.drawCalls();
+  eng::RenderSystem::SetBackend(nullptr);
+  eng::Engine::Reset();
+}
+
 }  // namespace
 
+BENCHMARK(BM_RenderLevelGl)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrameHeadless)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrameGl)->Arg(100)->Arg(1500)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
