@@ -133,36 +133,22 @@ bool GValueParse::BoolParse(std::string_view text) {
   return true;
 }
 
-int32_t GValueParse::IntParse(std::string_view text) {
-  int32_t v;
-  TryIntParse(text, v);
+namespace {
+// The named integer parses differ only in their type; each gives 0 on failure.
+template <class I>
+I IntOrZero(std::string_view text) {
+  I v;
+  GValueParse::TryIntParse(text, v);
   return v;
 }
-int16_t GValueParse::Int16Parse(std::string_view text) {
-  int16_t v;
-  TryIntParse(text, v);
-  return v;
-}
-int64_t GValueParse::Int64Parse(std::string_view text) {
-  int64_t v;
-  TryIntParse(text, v);
-  return v;
-}
-uint16_t GValueParse::UInt16Parse(std::string_view text) {
-  uint16_t v;
-  TryIntParse(text, v);
-  return v;
-}
-uint32_t GValueParse::UInt32Parse(std::string_view text) {
-  uint32_t v;
-  TryIntParse(text, v);
-  return v;
-}
-uint64_t GValueParse::UInt64Parse(std::string_view text) {
-  uint64_t v;
-  TryIntParse(text, v);
-  return v;
-}
+}  // namespace
+
+int32_t GValueParse::IntParse(std::string_view text) { return IntOrZero<int32_t>(text); }
+int16_t GValueParse::Int16Parse(std::string_view text) { return IntOrZero<int16_t>(text); }
+int64_t GValueParse::Int64Parse(std::string_view text) { return IntOrZero<int64_t>(text); }
+uint16_t GValueParse::UInt16Parse(std::string_view text) { return IntOrZero<uint16_t>(text); }
+uint32_t GValueParse::UInt32Parse(std::string_view text) { return IntOrZero<uint32_t>(text); }
+uint64_t GValueParse::UInt64Parse(std::string_view text) { return IntOrZero<uint64_t>(text); }
 float GValueParse::FloatParse(std::string_view text) {
   float v;
   TryFloatParse(text, v);

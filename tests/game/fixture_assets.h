@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/data/user_fixture.h"
+#include "tests/support/store_fixture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace mf::test {

@@ -11,28 +11,23 @@
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/bowl.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/store_fixture.h"
 
 namespace mf {
 namespace {
 
-class GameStateTest : public test::EngineTest {
+class GameStateTest : public test::StoreTest {
  protected:
+  GameStateTest() : StoreTest("game") {}
   void SetUp() override {
-    EngineTest::SetUp();
-    dir = std::filesystem::temp_directory_path() /
-          ("mf-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    ASSERT_TRUE(eng::Store::Open(dir.string()));
+    StoreTest::SetUp();
     eng::Resources::SetAssetsDir(test::Fixtures("game_core"));
     vibrations.clear();
     eng::Vibration::SetHook([this](const eng::Vibration::Request& r) { vibrations.push_back(r); });
   }
   void TearDown() override {
     eng::Vibration::SetHook(nullptr);
-    EngineTest::TearDown();
-    eng::Store::Close();
-    std::filesystem::remove_all(dir);
+    StoreTest::TearDown();
   }
   // Starts play at `level` (stored first), as the in-game set-up does.
   GameManager* Play(int level) {
@@ -51,7 +46,6 @@ class GameStateTest : public test::EngineTest {
     gm->level()->OnDelete();
     gm->OnLevelup(false);
   }
-  std::filesystem::path dir;
   std::vector<eng::Vibration::Request> vibrations;
 };
 

@@ -11,32 +11,19 @@
 #include "engine/resources/template.h"
 #include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
-#include "tests/data/user_fixture.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/store_fixture.h"
 
 namespace mf::test {
 
-class InGameTest : public EngineTest {
+class InGameTest : public StoreTest {
  protected:
+  InGameTest() : StoreTest("ingame") {}
   void SetUp() override {
-    EngineTest::SetUp();
-    eng::Resources::ClearCache();
-    dataDir = MakeTempDir("ingame");
-    ASSERT_FALSE(dataDir.empty());
-    ASSERT_TRUE(eng::Store::Open(dataDir));
+    StoreTest::SetUp();
     eng::log::SetSink([this](eng::log::Level level, const std::string& line) {
       logLines.push_back(line);
       if (level == eng::log::Level::Error && !ScreenNotBuiltYet(line)) errors.push_back(line);
     });
-  }
-  void TearDown() override {
-    eng::Engine::Reset();
-    eng::sdk::EventLog::Close();
-    eng::Store::Close();
-    EngineTest::TearDown();
-    eng::Resources::ClearCache();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
   // Writes the stored level number straight into the store, as an earlier run would have.
   void StoreLevel(int n) {
@@ -50,7 +37,6 @@ class InGameTest : public EngineTest {
       if (line.find(id) != std::string::npos && !eng::Templates::Exists(id)) return true;
     return false;
   }
-  std::string dataDir;
   std::vector<std::string> errors;  // error lines of the debug log
 };
 
