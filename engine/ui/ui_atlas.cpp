@@ -150,8 +150,7 @@ void UiAtlas::Plan() {
   auto add = [&](const char* name, glm::ivec4 rect, glm::vec4 border) { entries_.push_back({name, rect, border}); };
   const int S = 128;
   int x = 512, y = 0;
-  add("UI/White", {x + 2, y + 2, 4, 4}, glm::vec4(0));
-  x += 8;
+  add("UI/White", {514, 4 * S + 2, 4, 4}, glm::vec4(0));  // below the icons, clear of the others
   for (const char* n : {"UI/Rounded", "UI/Shadow", "UI/Gloss"}) {
     add(n, {x, y, S, S}, glm::vec4(60));
     x += S;
@@ -175,6 +174,7 @@ void UiAtlas::Plan() {
   add("UI/Coin", {x + S, y, S, S}, glm::vec4(0));
   add("UI/Burst", {x + 2 * S, y, 2 * S, 2 * S}, glm::vec4(0));
   for (const Entry& e : entries_) {
+    if (e.rect.x + e.rect.z > kAtlasW || e.rect.y + e.rect.w > kAtlasH) log::Error("ui atlas: sprite {0} does not fit", e.name);
     AtlasSprite s;
     s.uv = glm::vec4(float(e.rect.x) / kAtlasW, float(e.rect.y) / kAtlasH, float(e.rect.x + e.rect.z) / kAtlasW,
                      float(e.rect.y + e.rect.w) / kAtlasH);
