@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include "app/autoplay_then.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -233,13 +235,27 @@ int RunAutoplay(const Options& o) {
   req.level = o.level;
   req.pulls = o.pulls;
   AutoplayResult r = PlayLevel(req);
+  std::string line = AutoplayLine(r);
+  ThenResult then;
+  then.ok = true;
+  if (r.ran && !o.then.empty()) {
+    then = PlayThen(o.then);
+    std::string names;
+    for (const std::string& a : o.then) names += (names.empty() ? "" : ",") + a;
+    UserManager* user = UserManager::Inst();
+    line += eng::Format("; {0}: level {1}, gold {2}", names, user->Level(), user->Gold());
+  }
   eng::Engine::Reset();
   if (openedHere) eng::Store::Close();
   if (!r.ran) {
     std::fprintf(stderr, "marblefall: %s\n", r.error.c_str());
     return r.badRequest ? 2 : 1;
   }
-  std::printf("%s\n", AutoplayLine(r).c_str());
+  if (!then.ok) {
+    std::fprintf(stderr, "marblefall: autoplay: %s\n", then.error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", line.c_str());
   return 0;
 }
 
