@@ -33,22 +33,25 @@ class StatsMeter {
  public:
   explicit StatsMeter(bool on) : on_(on) {}
 
-  void Add(double frameSeconds, double cpuSeconds, int drawCalls, int balls, double physicsMs) {
+  void Add(double frameSeconds, double cpuSeconds, int drawCalls, int uiDrawCalls, int balls, double physicsMs) {
     if (!on_) return;
     frames_ += 1;
     frameSum_ += frameSeconds;
     cpuSum_ += cpuSeconds;
     physicsSum_ += physicsMs;
     drawCalls_ = drawCalls;
+    uiDrawCalls_ = uiDrawCalls;
     balls_ = balls;
     if (frameSum_ < 1.0) return;
     char line[160];
-    std::snprintf(line, sizeof line, "frame %.1f ms (cpu %.1f ms)  draw calls %d  balls %d  physics %.2f ms",
-                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
+    std::snprintf(line, sizeof line, "frame %.1f ms (cpu %.1f ms)  draw calls %d (interface %d)  balls %d  physics %.2f ms",
+                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, uiDrawCalls_, balls_,
+                  physicsSum_ / frames_);
     eng::log::Info("stats: {0}", std::string(line));
     char overlay[160];
-    std::snprintf(overlay, sizeof overlay, "frame %.1f ms  cpu %.1f ms\ndraw calls %d  balls %d\nphysics %.2f ms",
-                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
+    std::snprintf(overlay, sizeof overlay, "frame %.1f ms  cpu %.1f ms\ndraw calls %d (ui %d)  balls %d\nphysics %.2f ms",
+                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, uiDrawCalls_, balls_,
+                  physicsSum_ / frames_);
     eng::RenderSystem::SetOverlayText(overlay);
     frames_ = 0;
     frameSum_ = cpuSum_ = physicsSum_ = 0.0;
@@ -56,7 +59,7 @@ class StatsMeter {
 
  private:
   bool on_;
-  int frames_ = 0, drawCalls_ = 0, balls_ = 0;
+  int frames_ = 0, drawCalls_ = 0, uiDrawCalls_ = 0, balls_ = 0;
   double frameSum_ = 0.0, cpuSum_ = 0.0, physicsSum_ = 0.0;
 };
 
@@ -154,7 +157,7 @@ int RunWindowed(const Options& o) {
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
     auto* rs = e.FindSystem<eng::RenderSystem>();
-    stats.Add(pacer.lastFrameSeconds(), cpu, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+    stats.Add(pacer.lastFrameSeconds(), cpu, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   }
   Finish();
   eng::Audio::CloseDevice();
