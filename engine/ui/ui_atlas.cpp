@@ -296,9 +296,11 @@ void UiAtlas::Paint() {
     return std::max(d, -Circle(q, c, 15));
   }, kWhite);
   p.Fill(rectOf("UI/Icon/Shop"), [&](glm::vec2 q) {
-    float body = RoundBox(q, glm::vec2(64, 80), glm::vec2(40, 34), 10);
-    float handle = Arc(q, glm::vec2(64, 46), 20, 6, 0, 180);
-    return std::min(body, handle);
+    // A T-shirt: the skins the shop dresses the balls and sticks in.
+    float body = RoundBox(q, glm::vec2(64, 74), glm::vec2(28, 40), 5);
+    float sleeves = Polygon(q, {{36, 30}, {92, 30}, {120, 58}, {102, 76}, {26, 76}, {8, 58}}) - 3.0f;
+    float collar = Circle(q, glm::vec2(64, 26), 15);
+    return std::max(std::min(body, sleeves), -collar);
   }, kWhite);
   p.Fill(rectOf("UI/Icon/Video"), [&](glm::vec2 q) {
     float body = RoundBox(q, glm::vec2(52, 64), glm::vec2(36, 28), 10);

@@ -3,7 +3,8 @@
 // its pin, the clear screen's continue button is clicked and level 2 starts; level 3 is
 // failed, the fail screen's retry button is clicked and the level comes back. Captured
 // frames are checked by region and colour (the popup's dark backdrop, the buttons' faces),
-// and the player store afterwards by value.
+// and the player store afterwards by value. The game gets an X server of its own, so the
+// pointer it is played with is not shared with other windowed tests running at the time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,6 +66,48 @@ bool Similar(glm::ivec3 a, glm::ivec3 b, int tolerance = 60) {
   return d.x + d.y + d.z <= tolerance;
 }
 int Brightness(glm::ivec3 c) { return (c.x + c.y + c.z) / 3; }
+
+// An Xvfb server of the test's own; DISPLAY points at it while it runs.
+class PrivateDisplay {
+ public:
+  bool Start() {
+    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return false;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      if (fds[1] != 9) {
+        dup2(fds[1], 9);
+        close(fds[1]);
+      }
+      execlp("Xvfb", "Xvfb", "-displayfd", "9", "-screen", "0", "720x1280x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the display number, once the server is up
+    close(fds[0]);
+    if (pid_ <= 0 || n <= 0) return false;
+    const char* old = std::getenv("DISPLAY");
+    previous_ = old ? old : "";
+    std::string number(buf, size_t(n));
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
+  }
+  ~PrivateDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    if (previous_.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", previous_.c_str(), 1);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string previous_;
+};
 
 class WindowedFlowTest : public test::EngineTest {
  protected:
@@ -184,9 +227,9 @@ class WindowedFlowTest : public test::EngineTest {
 };
 
 TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display (make test runs this under Xvfb)";
   if (!Tool("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+  PrivateDisplay display;
+  if (!display.Start()) GTEST_SKIP() << "no Xvfb to give the game a display of its own";
   const Layout l = Measure();
   fs::path dir = fs::temp_directory_path() / ("mf-e2e-flow-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -227,9 +270,8 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   std::this_thread::sleep_for(3s);
   DragWith(l.level3Pins[1]);
   const glm::ivec3 blue(0x3E, 0x8E, 0xF7);
-  EXPECT_TRUE(WaitFor(game, dir, [&](const Picture& p) { return Similar(p.At(l.retryFace), blue); }, 30, shot))
+  EXPECT_TRUE(WaitFor(game, dir, [&](const Picture& p) { return popupShown(p) && Similar(p.At(l.retryFace), blue); }, 30, shot))
       << "the fail screen with its retry button did not open";
-  EXPECT_TRUE(popupShown(shot));
   Click(l.retryButton);
   EXPECT_TRUE(WaitFor(game, dir, [&](const Picture& p) { return !popupShown(p) && !Similar(p.At(l.retryFace), blue); }, 10, shot))
       << "the fail screen stayed after retry";
