@@ -3,8 +3,8 @@
 // its pin, the clear screen's continue button is clicked and level 2 starts; level 3 is
 // failed, the fail screen's retry button is clicked and the level comes back. Captured
 // frames are checked by region and colour (the popup's dark backdrop, the buttons' faces),
-// and the player store afterwards by value. The game gets an X server of its own, so the
-// pointer it is played with is not shared with other windowed tests running at the time.
+// and the player store afterwards by value. (ctest runs the windowed tests one at a time:
+// they share the display's pointer.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -67,46 +67,15 @@ bool Similar(glm::ivec3 a, glm::ivec3 b, int tolerance = 60) {
 }
 int Brightness(glm::ivec3 c) { return (c.x + c.y + c.z) / 3; }
 
-// An Xvfb server of the test's own; DISPLAY points at it while it runs.
-class PrivateDisplay {
- public:
-  bool Start() {
-    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      if (fds[1] != 9) {
-        dup2(fds[1], 9);
-        close(fds[1]);
-      }
-      execlp("Xvfb", "Xvfb", "-displayfd", "9", "-screen", "0", "720x1280x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the display number, once the server is up
-    close(fds[0]);
-    if (pid_ <= 0 || n <= 0) return false;
-    const char* old = std::getenv("DISPLAY");
-    previous_ = old ? old : "";
-    std::string number(buf, size_t(n));
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
+// The game's process: killed and reaped however the test ends, so a failed check never
+// leaves a window running (or ctest waiting on its output).
+struct GameProcess {
+  pid_t pid = -1;
+  ~GameProcess() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
   }
-  ~PrivateDisplay() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    if (previous_.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", previous_.c_str(), 1);
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string previous_;
 };
 
 class WindowedFlowTest : public test::EngineTest {
@@ -175,6 +144,8 @@ class WindowedFlowTest : public test::EngineTest {
     pid_t game = fork();
     if (game == 0) {
       unsetenv("SDL_VIDEODRIVER");  // a real X11 window
+      std::string log = (dir / ("game-" + std::to_string(level) + ".log")).string();
+      if (FILE* f = std::freopen(log.c_str(), "w", stdout)) dup2(fileno(f), 2);
       std::string data = (dir / "data").string(), prefix = (dir / "frame").string(), lv = std::to_string(level);
       execl(MF_BINARY, MF_BINARY, "--window", "720x1280", "--level", lv.c_str(), "--data-dir", data.c_str(),
             "--capture", prefix.c_str(), "--seed", "1", static_cast<char*>(nullptr));
@@ -184,10 +155,11 @@ class WindowedFlowTest : public test::EngineTest {
     captures_ = 0;
     return game;
   }
-  bool Close(pid_t game) {
-    kill(game, SIGTERM);
+  bool Close(GameProcess& game) {
+    kill(game.pid, SIGTERM);
     int status = 0;
-    waitpid(game, &status, 0);
+    waitpid(game.pid, &status, 0);
+    game.pid = -1;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   Picture Capture(pid_t game, const fs::path& dir) {
@@ -227,20 +199,21 @@ class WindowedFlowTest : public test::EngineTest {
 };
 
 TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display (make test runs this under Xvfb)";
   if (!Tool("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
-  PrivateDisplay display;
-  if (!display.Start()) GTEST_SKIP() << "no Xvfb to give the game a display of its own";
   const Layout l = Measure();
   fs::path dir = fs::temp_directory_path() / ("mf-e2e-flow-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
 
   // ---- level 1: clear, continue ----
-  pid_t game = Launch(dir, 1);
-  ASSERT_GT(game, 0);
+  GameProcess game;
+  game.pid = Launch(dir, 1);
+  ASSERT_GT(game.pid, 0);
   ASSERT_FALSE(window_.empty()) << "the game window did not appear";
   std::this_thread::sleep_for(3s);  // the balls come out and settle on the pin
-  Picture start = Capture(game, dir);
+  Picture start = Capture(game.pid, dir);
   ASSERT_EQ(start.w, 720);
   const glm::ivec3 levelBackground = start.At(l.backdropProbe);
   DragWith(l.level1Pin);
@@ -248,11 +221,11 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   const glm::ivec3 green(0x3C, 0xCB, 0x6A);
   Picture shot;
   auto popupShown = [&](const Picture& p) { return Brightness(p.At(l.backdropProbe)) < Brightness(levelBackground) - 60; };
-  EXPECT_TRUE(WaitFor(game, dir, popupShown, 25, shot)) << "the clear screen did not open";
-  EXPECT_TRUE(WaitFor(game, dir, [&](const Picture& p) { return Similar(p.At(l.continueFace), green); }, 10, shot))
+  EXPECT_TRUE(WaitFor(game.pid, dir, popupShown, 25, shot)) << "the clear screen did not open";
+  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return Similar(p.At(l.continueFace), green); }, 10, shot))
       << "the continue button did not appear";
   Click(l.continueButton);
-  EXPECT_TRUE(WaitFor(game, dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
+  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
       << "the clear screen stayed after continue";
   EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
 
@@ -262,18 +235,18 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   eng::Store::Close();
 
   // ---- level 3: fail, retry ----
-  game = Launch(dir, 3);
-  ASSERT_GT(game, 0);
+  game.pid = Launch(dir, 3);
+  ASSERT_GT(game.pid, 0);
   ASSERT_FALSE(window_.empty());
   std::this_thread::sleep_for(3s);
   DragWith(l.level3Pins[0]);
   std::this_thread::sleep_for(3s);
   DragWith(l.level3Pins[1]);
   const glm::ivec3 blue(0x3E, 0x8E, 0xF7);
-  EXPECT_TRUE(WaitFor(game, dir, [&](const Picture& p) { return popupShown(p) && Similar(p.At(l.retryFace), blue); }, 30, shot))
+  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return popupShown(p) && Similar(p.At(l.retryFace), blue); }, 30, shot))
       << "the fail screen with its retry button did not open";
   Click(l.retryButton);
-  EXPECT_TRUE(WaitFor(game, dir, [&](const Picture& p) { return !popupShown(p) && !Similar(p.At(l.retryFace), blue); }, 10, shot))
+  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return !popupShown(p) && !Similar(p.At(l.retryFace), blue); }, 10, shot))
       << "the fail screen stayed after retry";
   EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
 
