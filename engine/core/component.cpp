@@ -2,16 +2,16 @@
 
 #include <cxxabi.h>
 
+#include "engine/core/component_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/resources/registry.h"
 
 namespace eng {
 
 Component::~Component() = default;
 
 const char* Component::typeName() const {
-  if (const ComponentType* t = ComponentRegistry::FindByType(typeid(*this))) return t->name.c_str();
+  if (const std::string* name = ComponentTypes::Name(typeid(*this))) return name->c_str();
   return typeid(*this).name();
 }
 

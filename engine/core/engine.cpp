@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
-#include "engine/resources/template.h"
 
 namespace eng {
 
@@ -16,6 +12,17 @@ namespace {
 std::unique_ptr<Engine>& Instance() {
   static std::unique_ptr<Engine> engine;
   return engine;
+}
+SceneReader& InstalledSceneReader() {
+  static SceneReader reader;
+  return reader;
+}
+std::function<bool()> ReadScene(const std::string& name) {
+  if (!InstalledSceneReader()) {
+    log::Error("scene '{0}': no scene reader is installed", name);
+    return {};
+  }
+  return InstalledSceneReader()(name);
 }
 }  // namespace
 
@@ -29,6 +36,8 @@ void Engine::Reset() {
   if (Instance()) Instance()->TearDown();
   Instance().reset();
 }
+
+void Engine::SetSceneReader(SceneReader reader) { InstalledSceneReader() = std::move(reader); }
 
 Engine::Engine()
     : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
@@ -294,23 +303,23 @@ void Engine::ReplaceActiveScene(std::unique_ptr<Scene> next) {
   active_ = std::move(next);
 }
 
-bool Engine::InstantiateScene(const std::string& name, const nlohmann::json& data) {
+bool Engine::ActivateScene(const std::string& name, const std::function<bool()>& build) {
   ReplaceActiveScene(std::make_unique<Scene>(name));
-  return Templates::InstantiateScene(name, data);
+  return build();
 }
 
 bool Engine::LoadScene(const std::string& name) {
-  auto data = Resources::LoadScene(name);
-  if (!data) return false;
-  return InstantiateScene(name, *data);
+  auto build = ReadScene(name);
+  if (!build) return false;
+  return ActivateScene(name, build);
 }
 
 std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
-  auto data = Resources::LoadScene(name);
-  if (!data) return nullptr;
+  auto build = ReadScene(name);
+  if (!build) return nullptr;
   auto load = std::make_shared<SceneLoad>();
   load->name_ = name;
-  load->data_ = data;
+  load->build_ = std::move(build);
   load->allowSceneActivation = true;
   pendingLoad_ = load;
   return load;
@@ -326,7 +335,7 @@ void Engine::ActivateLoadedScene() {
   if (l.progress_ < 0.9f || !l.allowSceneActivation) return;
   auto keep = pendingLoad_;
   pendingLoad_.reset();
-  InstantiateScene(l.name_, *l.data_);
+  ActivateScene(l.name_, l.build_);
   l.progress_ = 1.0f;
   l.done_ = true;
 }

@@ -3,11 +3,10 @@
 // the objects marked to survive scene loads. A scene can load in the background: its
 // progress climbs to 0.9 and waits there while activation is held back.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 
@@ -22,7 +21,6 @@ class Scene {
  private:
   friend class GameObject;
   friend class Engine;
-  friend class SceneLoader;
   std::string name_;
   std::vector<GameObject*> roots_;
 };
@@ -38,11 +36,10 @@ class SceneLoad {
  private:
   friend class Engine;
   std::string name_;
-  std::shared_ptr<const nlohmann::json> data_;
+  std::function<bool()> build_;  // builds the scene's objects once it may activate
   int framesLoading_ = 0;
   float progress_ = 0.0f;
   bool done_ = false;
-  bool failed_ = false;
 };
 
 }  // namespace eng
