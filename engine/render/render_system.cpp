@@ -3,17 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/text/text_label_3d.h"
 
 namespace eng {
 
 namespace {
 RenderBackend* g_backend = nullptr;
 std::string g_overlayText;
+std::vector<DrawSource>& DrawSources() {
+  static std::vector<DrawSource> sources;
+  return sources;
+}
 }  // namespace
 
 void RenderFrame::Clear() {
@@ -23,6 +25,10 @@ void RenderFrame::Clear() {
 bool IsTransparent(const Material* m, const Color& effectiveColor) {
   return effectiveColor.a < 0.999f || (m && m->shading == "glass");
 }
+
+float RenderFrame::DepthOf(const glm::vec3& p) const { return glm::dot(p - eye, viewForward); }
+
+void RenderSystem::AddDrawSource(DrawSource source) { DrawSources().push_back(source); }
 
 void RenderSystem::SetBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend* RenderSystem::backend() { return g_backend; }
@@ -56,7 +62,7 @@ void RenderSystem::Gather(RenderFrame& f) {
     if (c->blur) f.blur = true;
   }
 
-  auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - f.eye, f.viewForward); };
+  auto depthOf = [&](const glm::vec3& p) { return f.DepthOf(p); };
   Engine& e = Engine::Get();
 
   for (MeshRenderer* r : e.FindObjectsOfType<MeshRenderer>()) {
@@ -85,21 +91,10 @@ void RenderSystem::Gather(RenderFrame& f) {
   std::stable_sort(f.transparent.begin(), f.transparent.end(),
                    [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
 
-  for (TextLabel3D* l : e.FindObjectsOfType<TextLabel3D>()) {
-    if (!l->enabled() || l->text().empty()) continue;
-    TextDraw d{l, l->transform().localToWorld(), 0.0f};
-    d.viewDepth = depthOf(glm::vec3(d.model[3]));
-    f.texts.push_back(d);
-  }
+  // Labels and particles come from the modules that own them.
+  for (DrawSource source : DrawSources()) source(f);
   std::stable_sort(f.texts.begin(), f.texts.end(),
                    [](const TextDraw& a, const TextDraw& b) { return a.viewDepth > b.viewDepth; });
-
-  for (ParticleSystem* p : e.FindObjectsOfType<ParticleSystem>()) {
-    if (!p->enabled() || p->particles().empty()) continue;
-    const ParticleSystemRenderer* pr = p->gameObject().GetComponent<ParticleSystemRenderer>();
-    ParticleDraw d{p, pr ? pr->material() : nullptr, depthOf(p->transform().position())};
-    f.particles.push_back(d);
-  }
   std::stable_sort(f.particles.begin(), f.particles.end(),
                    [](const ParticleDraw& a, const ParticleDraw& b) { return a.viewDepth > b.viewDepth; });
 }
