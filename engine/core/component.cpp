@@ -18,19 +18,12 @@ const char* Component::typeName() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!owner_ || !owner_->activeInHierarchy() || Engine::Get().building()) return;
-  if (enabled && !enabledHookRan_) {
-    if (!awoken_) {
-      awoken_ = true;
-      Awake();
-    }
-    enabledHookRan_ = true;
-    OnEnable();
-    Engine::Get().QueueStart(this);
-  } else if (!enabled && enabledHookRan_) {
-    enabledHookRan_ = false;
-    OnDisable();
-  }
+  Engine& e = Engine::Get();
+  if (!owner_ || !owner_->activeInHierarchy() || e.building()) return;
+  if (enabled)
+    e.Enable(*this);
+  else
+    e.Disable(*this, Engine::Routines::Keep);  // disabling one component leaves its routines running
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -87,6 +87,26 @@ void Engine::QueueStart(Component* c) {
   startQueue_.emplace_back(c);
 }
 
+void Engine::Enable(Component& c) {
+  auto live = [&] { return !c.destroying_ && c.owner_ && c.owner_->activeInHierarchy(); };
+  if (!live()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (!c.enabled_ || c.enabledHookRan_ || !live()) return;  // the creation hook may have turned it off
+  c.enabledHookRan_ = true;
+  c.OnEnable();
+  QueueStart(&c);
+}
+
+void Engine::Disable(Component& c, Routines routines) {
+  if (routines == Routines::Stop) scheduler_.StopAll(&c);
+  if (!c.enabledHookRan_) return;
+  c.enabledHookRan_ = false;
+  c.OnDisable();
+}
+
 void Engine::QueueDestroy(GameObject* go) {
   if (go->destroying_) return;
   destroyQueue_.emplace_back(go);
@@ -123,20 +143,8 @@ void Engine::EndBuild(const std::vector<GameObject*>& roots) {
   std::vector<Ref<GameObject>> refs(order.begin(), order.end());
   for (auto& r : refs) {
     GameObject* g = r.get();
-    if (!g || !g->activeInHierarchy()) continue;
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->destroying_ || !g->activeInHierarchy()) continue;
-      if (!c->awoken_) {
-        c->awoken_ = true;
-        c->Awake();
-      }
-      if (c->enabled_ && !c->enabledHookRan_ && g->activeInHierarchy()) {
-        c->enabledHookRan_ = true;
-        c->OnEnable();
-        QueueStart(c);
-      }
-    }
+    if (!g) continue;
+    for (size_t i = 0; i < g->components_.size(); ++i) Enable(*g->components_[i]);
   }
 }
 
@@ -214,12 +222,8 @@ void Engine::DestroyNow(GameObject* go) {
   });
   for (GameObject* g : order) {
     for (auto& c : g->components_) {
-      scheduler_.StopAll(c.get());
       scheduler_.CancelInvoke(c.get(), nullptr);
-      if (c->enabledHookRan_) {
-        c->enabledHookRan_ = false;
-        c->OnDisable();
-      }
+      Disable(*c, Routines::Stop);
     }
   }
   for (GameObject* g : order)
@@ -248,12 +252,8 @@ void Engine::DestroyPending() {
     for (auto& r : comps) {
       Component* c = r.get();
       if (!c) continue;
-      scheduler_.StopAll(c);
       scheduler_.CancelInvoke(c, nullptr);
-      if (c->enabledHookRan_) {
-        c->enabledHookRan_ = false;
-        c->OnDisable();
-      }
+      Disable(*c, Routines::Stop);
       if (c->awoken_) c->OnDestroy();
       GameObject* g = c->owner_;
       components_[c->slot_] = nullptr;

@@ -130,6 +130,14 @@ class Engine {
   void Register(GameObject* go, std::unique_ptr<GameObject> owned);
   void Register(Component* c);
   void QueueStart(Component* c);
+  // The lifecycle rule, the one place it is written. Enable: the creation hook once; then,
+  // while the component is enabled and its object active, the enable hook and a Start queued
+  // for the next start phase. Disable: the component's routines stop when its object goes
+  // inactive or away (not when only the component is disabled), then the disable hook runs
+  // if the enable hook did.
+  enum class Routines { Keep, Stop };
+  void Enable(Component& c);
+  void Disable(Component& c, Routines routines);
   void QueueDestroy(GameObject* go);
   void QueueDestroy(Component* c);
   void RunStarts();
