@@ -8,6 +8,7 @@
 //   Trigger  one trigger collider (no contact response); when a rigid body is above it, it
 //            follows that body.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -130,6 +131,16 @@ struct ColliderFrame {
   glm::vec3 scale{1.0f};   // object's world scale (absolute)
 };
 ColliderFrame FrameOf(const Collider& c);
+
+// The shape's pose in its body's frame; an object's pose (physics_bodies.cpp).
+btTransform ShapeOffset(const ShapeKey& k);
+btTransform ObjectTransform(const Transform& t);
+
+using Clock = std::chrono::steady_clock;
+inline double MsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
 
 struct PhysicsWorld::State {
   State();
