@@ -23,12 +23,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
   constexpr float kMin = 1e-4f;
   std::unique_ptr<btCollisionShape> shape;
   switch (k.kind) {
-    case 0: {
+    case ShapeKind::Sphere: {
       float r = std::max(kMin, k.dims.x * std::max({s.x, s.y, s.z}));
       shape = std::make_unique<btSphereShape>(r);
       break;
     }
-    case 1: {
+    case ShapeKind::Box: {
       glm::vec3 half = glm::max(glm::vec3(kMin), 0.5f * glm::abs(k.dims) * s);
       auto box = std::make_unique<btBoxShape>(ToBt(half));
       // Bullet keeps the margin inside the box; thin walls need a thinner one.
@@ -36,7 +36,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
       shape = std::move(box);
       break;
     }
-    case 2: {
+    case ShapeKind::Capsule: {
       float r = std::max(kMin, k.dims.x * radial);
       float cyl = std::max(0.0f, k.height * s[d] - 2.0f * r);
       if (d == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
@@ -44,7 +44,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
       else shape = std::make_unique<btCapsuleShape>(r, cyl);
       break;
     }
-    default: {
+    case ShapeKind::Cylinder: {
       float r = std::max(kMin, k.dims.x * radial);
       float hh = std::max(kMin, 0.5f * k.height * s[d]);
       std::unique_ptr<btCylinderShape> cyl;
@@ -118,20 +118,20 @@ ShapeKey PhysicsWorld::State::KeyFor(const Collider& c, const Rigidbody::Impl* r
   ShapeKey k;
   k.kind = c.impl()->kind;
   switch (k.kind) {
-    case 0:
+    case ShapeKind::Sphere:
       k.dims = glm::vec3(static_cast<const SphereCollider&>(c).radius);
       break;
-    case 1:
+    case ShapeKind::Box:
       k.dims = static_cast<const BoxCollider&>(c).size;
       break;
-    case 2: {
+    case ShapeKind::Capsule: {
       auto& p = static_cast<const CapsuleCollider&>(c);
       k.dims = glm::vec3(p.radius);
       k.height = p.height;
       k.direction = p.direction;
       break;
     }
-    default: {
+    case ShapeKind::Cylinder: {
       auto& y = static_cast<const CylinderCollider&>(c);
       k.dims = glm::vec3(y.radius);
       k.height = y.height;
@@ -190,12 +190,7 @@ void PhysicsWorld::State::RemoveBody(Body* b) {
     world->removeRigidBody(b->object.get());
     WakeAround(b->object.get());  // what rested on it falls
   }
-  size_t slot = b->slot;
-  if (slot != bodies.size() - 1) {
-    bodies[slot] = std::move(bodies.back());
-    bodies[slot]->slot = slot;
-  }
-  bodies.pop_back();
+  SwapRemove(bodies, b->slot);
 }
 
 // Places a static or trigger body where its collider's object is now.
@@ -285,6 +280,50 @@ void PhysicsWorld::State::Detach(Collider::Impl* c, bool rebuildNow) {
   c->child = -1;
 }
 
+// A rigid body's shape: its one solid collider's own shape when that sits at the body's
+// origin, a compound of them otherwise, or a placeholder sphere that collides with nothing.
+btCollisionShape* PhysicsWorld::State::BuildRigidShape(Rigidbody::Impl* rb, Body* b) {
+  const auto& kids = rb->children;
+  for (Collider::Impl* c : kids) c->body = b;
+  bool plain = kids.size() == 1 && kids[0]->key.relPos == glm::vec3(0.0f) &&
+               kids[0]->key.relRot == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && kids[0]->key.center == glm::vec3(0.0f);
+  if (plain) {
+    b->single = kids[0];
+    kids[0]->child = -1;
+    return kids[0]->shape.get();
+  }
+  if (kids.empty()) {
+    b->ownShape = std::make_unique<btSphereShape>(0.5f);
+    b->noCollision = true;
+    return b->ownShape.get();
+  }
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(kids.size()));
+  for (size_t i = 0; i < kids.size(); ++i) {
+    compound->addChildShape(ShapeOffset(kids[i]->key), kids[i]->shape.get());
+    kids[i]->child = static_cast<int>(i);
+  }
+  b->compound = true;
+  b->children = kids;
+  b->ownShape = std::move(compound);
+  return b->ownShape.get();
+}
+
+namespace {
+
+// The thinnest part decides how far a body may move in one step without a sweep.
+float ThinnestHalf(const std::vector<Collider::Impl*>& kids) {
+  float thinnest = std::numeric_limits<float>::max();
+  for (Collider::Impl* c : kids) {
+    btVector3 lo, hi;
+    c->shape->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 half = (hi - lo) * 0.5f;
+    thinnest = std::min(thinnest, std::min({half.x(), half.y(), half.z()}));
+  }
+  return thinnest;
+}
+
+}  // namespace
+
 void PhysicsWorld::State::CreateRigid(Rigidbody::Impl* rb) {
   changed = true;
   Rigidbody& r = *rb->owner;
@@ -295,42 +334,8 @@ void PhysicsWorld::State::CreateRigid(Rigidbody::Impl* rb) {
   b->dynamic = !r.isKinematic;
   rb->body = b;
   rb->dirty = false;
-
-  btCollisionShape* shape = nullptr;
+  btCollisionShape* shape = BuildRigidShape(rb, b);
   const auto& kids = rb->children;
-  bool plain = kids.size() == 1 && kids[0]->key.relPos == glm::vec3(0.0f) &&
-               kids[0]->key.relRot == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && kids[0]->key.center == glm::vec3(0.0f);
-  float ccdRadius = 0.5f;
-  if (plain) {
-    shape = kids[0]->shape.get();
-    b->single = kids[0];
-    kids[0]->child = -1;
-  } else if (kids.empty()) {
-    b->ownShape = std::make_unique<btSphereShape>(0.5f);
-    b->noCollision = true;
-    shape = b->ownShape.get();
-  } else {
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(kids.size()));
-    for (size_t i = 0; i < kids.size(); ++i) {
-      compound->addChildShape(ShapeOffset(kids[i]->key), kids[i]->shape.get());
-      kids[i]->child = static_cast<int>(i);
-    }
-    b->compound = true;
-    b->children = kids;
-    b->ownShape = std::move(compound);
-    shape = b->ownShape.get();
-  }
-  for (Collider::Impl* c : kids) c->body = b;
-  if (!kids.empty()) {
-    // The thinnest part decides how far the body may move in one step without a sweep.
-    ccdRadius = std::numeric_limits<float>::max();
-    for (Collider::Impl* c : kids) {
-      btVector3 lo, hi;
-      c->shape->getAabb(btTransform::getIdentity(), lo, hi);
-      btVector3 half = (hi - lo) * 0.5f;
-      ccdRadius = std::min(ccdRadius, std::min({half.x(), half.y(), half.z()}));
-    }
-  }
 
   float mass = r.isKinematic ? 0.0f : std::max(r.mass, 1e-4f);
   btVector3 inertia(0, 0, 0);
@@ -355,6 +360,7 @@ void PhysicsWorld::State::CreateRigid(Rigidbody::Impl* rb) {
   if (!r.isKinematic && r.continuous && !kids.empty()) {
     // Moving less than its own thinnest half a step, a body cannot jump a wall however thin;
     // faster, Bullet sweeps a slightly smaller sphere along the move.
+    const float ccdRadius = ThinnestHalf(kids);
     body->setCcdMotionThreshold(ccdRadius);
     body->setCcdSweptSphereRadius(0.75f * ccdRadius);
   }
@@ -367,8 +373,17 @@ void PhysicsWorld::State::CreateRigid(Rigidbody::Impl* rb) {
   rb->applied.mass = -1.0f;  // whatever the settings are, apply them now
   AddToWorld(b);
   ApplySettings(rb);
+  ApplyPending(rb);
 
-  if (!r.isKinematic) {
+  // Triggers carried by this body follow it from now on.
+  for (Collider::Impl* t : rb->triggers)
+    if (t->body) FollowRigid(t->body);
+}
+
+// Velocities and impulses that code set before the body existed.
+void PhysicsWorld::State::ApplyPending(Rigidbody::Impl* rb) {
+  btRigidBody* body = rb->body->object.get();
+  if (!rb->owner->isKinematic) {
     if (rb->hasPendingVelocity) body->setLinearVelocity(ToBt(rb->pendingVelocity));
     if (rb->hasPendingAngular) body->setAngularVelocity(ToBt(rb->pendingAngular));
     if (rb->pendingImpulse != glm::vec3(0.0f)) body->applyCentralImpulse(ToBt(rb->pendingImpulse));
@@ -376,10 +391,6 @@ void PhysicsWorld::State::CreateRigid(Rigidbody::Impl* rb) {
   }
   rb->hasPendingVelocity = rb->hasPendingAngular = false;
   rb->pendingImpulse = rb->pendingTorqueImpulse = glm::vec3(0.0f);
-
-  // Triggers carried by this body follow it from now on.
-  for (Collider::Impl* t : rb->triggers)
-    if (t->body) FollowRigid(t->body);
 }
 
 void PhysicsWorld::State::DestroyRigid(Rigidbody::Impl* rb) {
@@ -407,12 +418,7 @@ void PhysicsWorld::State::RebuildRigid(Rigidbody::Impl* rb) {
     pose = old->getWorldTransform();
     awake = old->getActivationState() != ISLAND_SLEEPING;
     world->removeRigidBody(old);
-    size_t slot = rb->body->slot;
-    if (slot != bodies.size() - 1) {
-      bodies[slot] = std::move(bodies.back());
-      bodies[slot]->slot = slot;
-    }
-    bodies.pop_back();
+    SwapRemove(bodies, rb->body->slot);
     rb->body = nullptr;
   }
   glm::vec3 syncPos = rb->syncPos;

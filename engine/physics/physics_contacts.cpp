@@ -107,19 +107,25 @@ void PhysicsWorld::State::DiffAndDeliver(PhysicsWorld::Stats& stats) {
     stats.diffMs += MsSince(t0);
     return;
   }
+  std::vector<Event> exits, begins;
+  Diff(exits, begins);
+  stats.diffMs += MsSince(t0);
+  stats.pairs = static_cast<int>(records.size());
+
+  // Leaves first (they tell of the state before the step), then begins in world order.
+  for (const Event& e : exits) Deliver(e, stats);
+  for (const Event& e : begins) Deliver(e, stats);
+}
+
+// This step's pairs against the last step's: the pairs that began and those that ended,
+// each list in the order the pairs were first reported. This step's keys become the last.
+void PhysicsWorld::State::Diff(std::vector<Event>& exits, std::vector<Event>& begins) {
   // One record per pair, its first report first.
   std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
     return a.key != b.key ? a.key < b.key : a.seq < b.seq;
   });
   records.erase(std::unique(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key == b.key; }),
                 records.end());
-  struct Event {
-    uint32_t seq;
-    uint32_t idA, idB;
-    int32_t fresh;
-    bool exit;
-  };
-  std::vector<Event> exits, begins;
   // Walk both sorted key lists at once.
   size_t i = 0, j = 0;
   while (i < records.size() || j < prevKeys.size()) {
@@ -150,66 +156,67 @@ void PhysicsWorld::State::DiffAndDeliver(PhysicsWorld::Stats& stats) {
   auto bySeq = [](const Event& x, const Event& y) { return x.seq < y.seq; };
   std::sort(exits.begin(), exits.end(), bySeq);
   std::sort(begins.begin(), begins.end(), bySeq);
-  stats.diffMs += MsSince(t0);
-  stats.pairs = static_cast<int>(records.size());
+}
 
-  // Leaves first (they tell of the state before the step), then begins in world order. Each
-  // event checks again that both colliders are still in the world: an earlier handler may
-  // have taken one away.
-  auto deliver = [&](const Event& e) {
-    if (!Present(e.idA) || !Present(e.idB)) return;
-    Collider::Impl* a = byId[e.idA];
-    Collider::Impl* b = byId[e.idB];
-    bool trigger = a->trigger || b->trigger;
-    if (e.exit && !trigger) return;  // touching ends without an event
-    if (trigger) {
-      if (!a->rb && !b->rb) return;
-      if (e.exit) ++stats.triggerExits;
-      else ++stats.triggerEnters;
-      for (int side = 0; side < 2; ++side) {
-        uint32_t selfId = side ? e.idB : e.idA, otherId = side ? e.idA : e.idB;
-        if (!Present(selfId) || !Present(otherId)) return;
-        Collider::Impl* self = byId[selfId];
-        for (Ref<Component>& l : Listeners(*self)) {
-          if (!Present(otherId)) return;
-          Collider* other = byId[otherId]->owner;
-          if (Component* comp = l.get()) {
-            if (e.exit) comp->OnTriggerExit(*other);
-            else comp->OnTriggerEnter(*other);
-          }
-        }
-      }
-      return;
-    }
-    bool aDynamic = a->rb && !a->rb->owner->isKinematic, bDynamic = b->rb && !b->rb->owner->isKinematic;
-    if (!aDynamic && !bDynamic) return;
-    ++stats.contactBegins;
-    const FreshPair* fp = e.fresh >= 0 ? &freshPairs[e.fresh] : nullptr;
-    for (int side = 0; side < 2; ++side) {
-      uint32_t selfId = side ? e.idB : e.idA, otherId = side ? e.idA : e.idB;
-      if (!Present(selfId) || !Present(otherId)) return;
-      Collider::Impl* self = byId[selfId];
-      Collider::Impl* other = byId[otherId];
-      Collision col;
-      col.collider = other->owner;
-      col.rigidbody = other->rb ? other->rb->owner : nullptr;
-      col.gameObject = &other->owner->gameObject();
-      if (fp) {
-        col.contacts = fp->points;
-        col.relativeVelocity = fp->relativeVelocity;
-        if (side) {
-          for (ContactPoint& p : col.contacts) p.normal = -p.normal;
-          col.relativeVelocity = -col.relativeVelocity;
-        }
-      }
-      for (Ref<Component>& l : Listeners(*self)) {
-        if (!Present(otherId) || !Present(selfId)) return;
-        if (Component* comp = l.get()) comp->OnCollisionEnter(col);
+// One event to both sides. Each delivery checks again that both colliders are still in the
+// world: an earlier handler may have taken one away.
+void PhysicsWorld::State::Deliver(const Event& e, PhysicsWorld::Stats& stats) {
+  if (!Present(e.idA) || !Present(e.idB)) return;
+  Collider::Impl* a = byId[e.idA];
+  Collider::Impl* b = byId[e.idB];
+  if (a->trigger || b->trigger) {
+    if (!a->rb && !b->rb) return;
+    ++(e.exit ? stats.triggerExits : stats.triggerEnters);
+    DeliverTrigger(e);
+    return;
+  }
+  if (e.exit) return;  // touching ends without an event
+  bool aDynamic = a->rb && !a->rb->owner->isKinematic, bDynamic = b->rb && !b->rb->owner->isKinematic;
+  if (!aDynamic && !bDynamic) return;
+  ++stats.contactBegins;
+  DeliverContact(e);
+}
+
+void PhysicsWorld::State::DeliverTrigger(const Event& e) {
+  for (int side = 0; side < 2; ++side) {
+    uint32_t selfId = side ? e.idB : e.idA, otherId = side ? e.idA : e.idB;
+    if (!Present(selfId) || !Present(otherId)) return;
+    Collider::Impl* self = byId[selfId];
+    for (Ref<Component>& l : Listeners(*self)) {
+      if (!Present(otherId)) return;
+      Collider* other = byId[otherId]->owner;
+      if (Component* comp = l.get()) {
+        if (e.exit) comp->OnTriggerExit(*other);
+        else comp->OnTriggerEnter(*other);
       }
     }
-  };
-  for (const Event& e : exits) deliver(e);
-  for (const Event& e : begins) deliver(e);
+  }
+}
+
+void PhysicsWorld::State::DeliverContact(const Event& e) {
+  const FreshPair* fp = e.fresh >= 0 ? &freshPairs[e.fresh] : nullptr;
+  for (int side = 0; side < 2; ++side) {
+    uint32_t selfId = side ? e.idB : e.idA, otherId = side ? e.idA : e.idB;
+    if (!Present(selfId) || !Present(otherId)) return;
+    Collider::Impl* self = byId[selfId];
+    Collider::Impl* other = byId[otherId];
+    Collision col;
+    col.collider = other->owner;
+    col.rigidbody = other->rb ? other->rb->owner : nullptr;
+    col.gameObject = &other->owner->gameObject();
+    if (fp) {
+      col.contacts = fp->points;
+      col.relativeVelocity = fp->relativeVelocity;
+      if (side) {
+        for (ContactPoint& p : col.contacts) p.normal = -p.normal;
+        col.relativeVelocity = -col.relativeVelocity;
+      }
+    }
+    for (Ref<Component>& l : Listeners(*self)) {
+      if (!Present(otherId) || !Present(selfId)) return;
+      if (Component* comp = l.get()) comp->OnCollisionEnter(col);
+    }
+  }
 }
 
 }  // namespace eng

@@ -11,13 +11,34 @@ void PhysicsWorld::State::Step(float dt, PhysicsWorld::Stats& stats) {
   auto t0 = Clock::now();
   SyncStructure();
   SyncStatics();
+  Movers movers = CatchUpPoses();
 
-  // Rigid bodies: kinematic ones head for their transforms, dynamic ones moved by code jump.
-  std::vector<Rigidbody::Impl*> kinematic, dynamic;
-  std::vector<Body*> carriedTriggers;
+  // A world at rest that nothing touched stays as it is: no need to step it.
+  quiet = AtRest();
+  changed = false;
+  if (quiet) {
+    stats.bulletMs = stats.diffMs = 0.0;
+    stats.awakeBodies = 0;
+    stats.bodies = static_cast<int>(bodies.size());
+    stats.stepMs = MsSince(t0);
+    return;
+  }
+
+  auto tb = Clock::now();
+  const double gatherMs = RunSubsteps(dt, movers);
+  stats.bulletMs = MsSince(tb) - gatherMs;
+  stats.awakeBodies = WritePosesBack(movers);
+  stats.bodies = static_cast<int>(bodies.size());
+  stats.diffMs = gatherMs;
+  stats.stepMs = MsSince(t0);
+}
+
+// Rigid bodies: kinematic ones head for their transforms, dynamic ones moved by code jump.
+PhysicsWorld::State::Movers PhysicsWorld::State::CatchUpPoses() {
+  Movers m;
   for (auto& bp : bodies) {
     Body* b = bp.get();
-    if (b->kind == Body::Kind::Trigger && b->rb) carriedTriggers.push_back(b);
+    if (b->kind == Body::Kind::Trigger && b->rb) m.carriedTriggers.push_back(b);
     if (b->kind != Body::Kind::Rigid) continue;
     Rigidbody::Impl* rb = b->rb;
     btRigidBody* body = b->object.get();
@@ -33,7 +54,7 @@ void PhysicsWorld::State::Step(float dt, PhysicsWorld::Stats& stats) {
         changed = true;
       }
       if (!(rb->kinFrom == rb->kinTo)) changed = true;
-      kinematic.push_back(rb);
+      m.kinematic.push_back(rb);
     } else {
       glm::vec3 p = t.position();
       glm::quat q = t.rotation();
@@ -50,35 +71,34 @@ void PhysicsWorld::State::Step(float dt, PhysicsWorld::Stats& stats) {
         changed = true;
       }
       if (rb->force != glm::vec3(0.0f)) changed = true;
-      dynamic.push_back(rb);
+      m.dynamic.push_back(rb);
     }
   }
+  return m;
+}
 
-  // A world at rest that nothing touched stays as it is: no need to step it.
-  quiet = !changed;
-  for (size_t k = 0; quiet && k < bodies.size(); ++k)
-    if (bodies[k]->kind == Body::Kind::Rigid && bodies[k]->object->getActivationState() != ISLAND_SLEEPING) quiet = false;
-  changed = false;
-  if (quiet) {
-    stats.bulletMs = stats.diffMs = 0.0;
-    stats.awakeBodies = 0;
-    stats.bodies = static_cast<int>(bodies.size());
-    stats.stepMs = MsSince(t0);
-    return;
-  }
+// Nothing changed since the last step and every rigid body sleeps.
+bool PhysicsWorld::State::AtRest() const {
+  if (changed) return false;
+  for (const auto& b : bodies)
+    if (b->kind == Body::Kind::Rigid && b->object->getActivationState() != ISLAND_SLEEPING) return false;
+  return true;
+}
 
+// Bullet's internal steps, touching pairs gathered after each; answers the time spent
+// gathering, in milliseconds.
+double PhysicsWorld::State::RunSubsteps(float dt, const Movers& movers) {
   records.clear();
   freshPairs.clear();
   rawKeys.clear();
   earlyRecords = 0;
   seq = 0;
-  auto tb = Clock::now();
   double gatherMs = 0.0;
   const int n = std::max(1, substeps);
   const float h = dt / n;
   for (int i = 0; i < n; ++i) {
     float f = float(i + 1) / n;
-    for (Rigidbody::Impl* rb : kinematic) {
+    for (Rigidbody::Impl* rb : movers.kinematic) {
       if (rb->kinFrom.getOrigin() == rb->kinTo.getOrigin() && rb->kinFrom.getRotation() == rb->kinTo.getRotation())
         continue;
       btTransform mid;
@@ -88,14 +108,14 @@ void PhysicsWorld::State::Step(float dt, PhysicsWorld::Stats& stats) {
       body->activate(true);
       body->setWorldTransform(mid);
     }
-    for (Rigidbody::Impl* rb : dynamic) {
+    for (Rigidbody::Impl* rb : movers.dynamic) {
       rb->preVelocity = ToGlm(rb->body->object->getLinearVelocity());
       if (rb->force != glm::vec3(0.0f)) {
         rb->body->object->applyCentralForce(ToBt(rb->force));
         rb->body->object->activate(true);
       }
     }
-    for (Body* b : carriedTriggers) {
+    for (Body* b : movers.carriedTriggers) {
       FollowRigid(b);
       world->updateSingleAabb(b->object.get());
     }
@@ -104,14 +124,16 @@ void PhysicsWorld::State::Step(float dt, PhysicsWorld::Stats& stats) {
     Gather(i == n - 1);
     gatherMs += MsSince(tg);
   }
-  stats.bulletMs = MsSince(tb) - gatherMs;
-  for (Rigidbody::Impl* rb : kinematic) rb->kinFrom = rb->kinTo;
-  for (Rigidbody::Impl* rb : dynamic) rb->force = glm::vec3(0.0f);
-  for (Body* b : carriedTriggers) FollowRigid(b);
+  for (Rigidbody::Impl* rb : movers.kinematic) rb->kinFrom = rb->kinTo;
+  for (Rigidbody::Impl* rb : movers.dynamic) rb->force = glm::vec3(0.0f);
+  for (Body* b : movers.carriedTriggers) FollowRigid(b);
+  return gatherMs;
+}
 
-  // Dynamic bodies move their objects.
+// Dynamic bodies that are awake move their objects; answers how many did.
+int PhysicsWorld::State::WritePosesBack(const Movers& movers) {
   int awake = 0;
-  for (Rigidbody::Impl* rb : dynamic) {
+  for (Rigidbody::Impl* rb : movers.dynamic) {
     btRigidBody* body = rb->body->object.get();
     if (body->getActivationState() == ISLAND_SLEEPING) continue;
     ++awake;
@@ -122,11 +144,7 @@ void PhysicsWorld::State::Step(float dt, PhysicsWorld::Stats& stats) {
     rb->syncPos = t.position();
     rb->syncRot = t.rotation();
   }
-  stats.awakeBodies = awake;
-  stats.bodies = static_cast<int>(bodies.size());
-
-  stats.diffMs = gatherMs;
-  stats.stepMs = MsSince(t0);
+  return awake;
 }
 
 }  // namespace eng

@@ -7,10 +7,10 @@ void PhysicsWorld::Track(Collider* c) {
   if (c->impl_) return;
   auto impl = std::make_unique<Collider::Impl>();
   impl->owner = c;
-  impl->kind = dynamic_cast<SphereCollider*>(c)    ? 0
-               : dynamic_cast<BoxCollider*>(c)     ? 1
-               : dynamic_cast<CapsuleCollider*>(c) ? 2
-                                                   : 3;
+  impl->kind = dynamic_cast<SphereCollider*>(c)    ? ShapeKind::Sphere
+               : dynamic_cast<BoxCollider*>(c)     ? ShapeKind::Box
+               : dynamic_cast<CapsuleCollider*>(c) ? ShapeKind::Capsule
+                                                   : ShapeKind::Cylinder;
   impl->slot = state_->colliders.size();
   c->impl_ = impl.get();
   state_->colliders.push_back(std::move(impl));
@@ -24,13 +24,7 @@ void PhysicsWorld::Untrack(Collider* c) {
   Collider::Impl* impl = c->impl_;
   if (!impl) return;
   state_->Detach(impl, true);
-  auto& list = state_->colliders;
-  size_t slot = impl->slot;
-  if (slot != list.size() - 1) {
-    list[slot] = std::move(list.back());
-    list[slot]->slot = slot;
-  }
-  list.pop_back();
+  SwapRemove(state_->colliders, impl->slot);
   c->impl_ = nullptr;
 }
 
@@ -57,13 +51,7 @@ void PhysicsWorld::Untrack(Rigidbody* rb) {
       c->found = nullptr;
       c->chainEpoch = 0;
     }
-  auto& list = state_->rbs;
-  size_t slot = impl->slot;
-  if (slot != list.size() - 1) {
-    list[slot] = std::move(list.back());
-    list[slot]->slot = slot;
-  }
-  list.pop_back();
+  SwapRemove(state_->rbs, impl->slot);
   rb->impl_ = nullptr;
 }
 
