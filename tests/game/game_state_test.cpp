@@ -24,7 +24,7 @@ class GameStateTest : public test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     InstallUiScreens();
-    eng::Resources::SetAssetsDir(test::Fixtures("game_core"));
+    eng::Resources::SetAssetsDir(test::Fixtures("level_state"));
     vibrations.clear();
     eng::Vibration::SetHook([this](const eng::Vibration::Request& r) { vibrations.push_back(r); });
   }

@@ -136,12 +136,12 @@ TEST_F(InGameInitTest, EmojiEffectsArePreloadedAndMissingScreensQuietlySkipped) 
 
 TEST_F(InGameInitTest, EndOfLevelScreensArePreloadedUnderThePopupRootOnceTheirTemplatesExist) {
   namespace fs = std::filesystem;
-  const std::string assets = AssetsWithLevels(Fixtures("game"));
+  const std::string assets = AssetsWithLevels(Fixtures("level_decisions"));
   ASSERT_FALSE(assets.empty());
   const fs::path ui = fs::path(assets) / "Resources" / "Prefabs" / "UI";
   fs::create_directories(ui);
   for (const char* file : {"Level Clear.json", "Level Fail.json"})
-    fs::copy_file(fs::path(Fixtures("game_core")) / "Resources" / "Prefabs" / "UI" / file, ui / file);
+    fs::copy_file(fs::path(Fixtures("level_state")) / "Resources" / "Prefabs" / "UI" / file, ui / file);
   eng::Resources::SetAssetsDir(assets);
 
   ASSERT_TRUE(eng::Engine::Get().LoadScene("InGame"));
