@@ -245,27 +245,33 @@ void Engine::DestroyNow(GameObject* go) {
   }
 }
 
+void Engine::DestroyNow(Component* c) {
+  scheduler_.CancelInvoke(c, nullptr);
+  Disable(*c, Routines::Stop);
+  if (c->awoken_) c->OnDestroy();
+  GameObject* g = c->owner_;
+  components_[c->slot_] = nullptr;
+  auto& list = g->components_;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+}
+
 void Engine::DestroyPending() {
+  // Destruction hooks may queue more; run until nothing is left.
   while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
     std::vector<Ref<Component>> comps;
     comps.swap(destroyComponentQueue_);
-    for (auto& r : comps) {
-      Component* c = r.get();
-      if (!c) continue;
-      scheduler_.CancelInvoke(c, nullptr);
-      Disable(*c, Routines::Stop);
-      if (c->awoken_) c->OnDestroy();
-      GameObject* g = c->owner_;
-      components_[c->slot_] = nullptr;
-      auto& list = g->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
-    }
+    for (auto& r : comps)
+      if (Component* c = r.get()) DestroyNow(c);
     std::vector<Ref<GameObject>> queue;
     queue.swap(destroyQueue_);
     for (auto& r : queue)
       if (GameObject* g = r.get()) DestroyNow(g);
   }
-  // Compact the tables now and then, keeping creation order.
+  CompactTables();
+}
+
+// Compacts the tables now and then, keeping creation order.
+void Engine::CompactTables() {
   if (components_.size() > 256) {
     size_t live = 0;
     for (Component* c : components_) live += c ? 1 : 0;

@@ -144,6 +144,8 @@ class Engine {
   void RunUpdates(bool late);
   void DestroyPending();
   void DestroyNow(GameObject* go);
+  void DestroyNow(Component* c);
+  void CompactTables();
   void ActivateLoadedScene();
   bool ActivateScene(const std::string& name, const std::function<bool()>& build);
   void ReplaceActiveScene(std::unique_ptr<Scene> next);

@@ -482,6 +482,8 @@ void PhysicsWorld::State::ApplySettings(Rigidbody::Impl* rb) {
   }
 }
 
+// Catches the Bullet side up with the components: rigid bodies that came or went, colliders
+// that came, went, moved to another body or changed shape, then the rigid bodies' builds.
 void PhysicsWorld::State::SyncStructure() {
   for (auto& rb : rbs) {
     bool live = rb->owner->isActiveAndEnabled();
@@ -493,36 +495,7 @@ void PhysicsWorld::State::SyncStructure() {
     if (live && !rb->body) rb->rbId = nextRbId++;
   }
 
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    Collider::Impl* c = colliders[i].get();
-    Collider& col = *c->owner;
-    bool live = col.isActiveAndEnabled();
-    Rigidbody::Impl* want = live ? BodyAbove(c) : nullptr;
-    if (c->id && (!live || c->rb != want || c->trigger != col.isTrigger)) Detach(c, false);
-    if (!live) continue;
-    ShapeKey key = KeyFor(col, want);
-    if (!c->id) {
-      Attach(c, want, key);
-      continue;
-    }
-    if (key == c->key) continue;
-    // Reshaped: a new shape in place of the old one.
-    changed = true;
-    retired.push_back(std::move(c->shape));
-    c->key = key;
-    c->shape = MakeShape(key);
-    if (c->rb && !c->trigger) {
-      c->rb->dirty = true;
-    } else if (Body* b = c->body) {
-      world->removeRigidBody(b->object.get());
-      WakeAround(b->object.get());
-      b->object->setCollisionShape(c->shape.get());
-      if (b->rb) c->offset = ShapeOffset(key);
-      PlaceOwnBody(b);
-      AddToWorld(b);
-      if (b->rb) b->object->setActivationState(DISABLE_DEACTIVATION);
-    }
-  }
+  for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(colliders[i].get());
 
   for (auto& rb : rbs) {
     if (!rb->live) continue;
@@ -531,6 +504,39 @@ void PhysicsWorld::State::SyncStructure() {
     else ApplySettings(rb.get());
   }
   retired.clear();
+}
+
+void PhysicsWorld::State::SyncCollider(Collider::Impl* c) {
+  Collider& col = *c->owner;
+  bool live = col.isActiveAndEnabled();
+  Rigidbody::Impl* want = live ? BodyAbove(c) : nullptr;
+  if (c->id && (!live || c->rb != want || c->trigger != col.isTrigger)) Detach(c, false);
+  if (!live) return;
+  ShapeKey key = KeyFor(col, want);
+  if (!c->id) {
+    Attach(c, want, key);
+    return;
+  }
+  if (key != c->key) Reshape(c, key);
+}
+
+// A new shape in place of the old one.
+void PhysicsWorld::State::Reshape(Collider::Impl* c, const ShapeKey& key) {
+  changed = true;
+  retired.push_back(std::move(c->shape));
+  c->key = key;
+  c->shape = MakeShape(key);
+  if (c->rb && !c->trigger) {
+    c->rb->dirty = true;  // rebuilt with its rigid body
+  } else if (Body* b = c->body) {
+    world->removeRigidBody(b->object.get());
+    WakeAround(b->object.get());
+    b->object->setCollisionShape(c->shape.get());
+    if (b->rb) c->offset = ShapeOffset(key);
+    PlaceOwnBody(b);
+    AddToWorld(b);
+    if (b->rb) b->object->setActivationState(DISABLE_DEACTIVATION);
+  }
 }
 
 // Static colliders and the triggers not carried by a body follow their transforms.

@@ -202,6 +202,8 @@ struct PhysicsWorld::State {
 
   // Catching up with the scene (physics_bodies.cpp).
   void SyncStructure();
+  void SyncCollider(Collider::Impl* c);
+  void Reshape(Collider::Impl* c, const ShapeKey& key);
   void SyncStatics();
   Rigidbody::Impl* FindRb(const Transform& t);
   Rigidbody::Impl* BodyAbove(Collider::Impl* c);

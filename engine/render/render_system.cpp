@@ -16,6 +16,57 @@ std::vector<DrawSource>& DrawSources() {
   static std::vector<DrawSource> sources;
   return sources;
 }
+
+// The main camera's view and its active overlays.
+void GatherCamera(RenderFrame& f, const Camera& cam) {
+  f.view = cam.view();
+  f.projection = cam.projection();
+  f.eye = cam.transform().position();
+  f.viewForward = -glm::normalize(cam.transform().forward());
+  f.orthographic = cam.orthographic;
+  f.background = cam.backgroundColor;
+  f.light = LightSetup::FromScene();
+  for (const Ref<Camera>& o : cam.stack) {
+    const Camera* c = o.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    f.overlays.push_back(c);
+    if (c->blur) f.blur = true;
+  }
+}
+
+// Every enabled mesh renderer: balls as spheres, the rest opaque or transparent.
+void GatherMeshes(RenderFrame& f) {
+  for (MeshRenderer* r : Engine::Get().FindObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled()) continue;
+    const Material* m = r->currentMaterial();
+    Color color = r->effectiveColor();
+    const Transform& t = r->transform();
+    if (r->mesh == "Sphere") {
+      BallDraw b;
+      b.centre = t.position();
+      glm::vec3 s = glm::abs(t.lossyScale());
+      b.radius = 0.5f * std::max(s.x, std::max(s.y, s.z));
+      b.rotation = t.rotation();
+      b.color = color;
+      b.material = m;
+      b.viewDepth = f.DepthOf(b.centre);
+      f.balls.push_back(b);
+      continue;
+    }
+    const MeshData* mesh = Meshes::Get(r->mesh);
+    if (!mesh) continue;  // an unknown name was reported when the template loaded
+    MeshDraw d{mesh, t.localToWorld(), color, m, 0.0f};
+    d.viewDepth = f.DepthOf(glm::vec3(d.model[3]));
+    (IsTransparent(m, color) ? f.transparent : f.opaque).push_back(d);
+  }
+}
+
+// Farthest first, ties in gathering order.
+template <class Draw>
+void SortFarthestFirst(std::vector<Draw>& draws) {
+  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.viewDepth > b.viewDepth; });
+}
+
 }  // namespace
 
 void RenderFrame::Clear() {
@@ -48,55 +99,13 @@ void RenderSystem::Gather(RenderFrame& f) {
   Camera* cam = Camera::main();
   f.hasCamera = cam != nullptr;
   if (!cam) return;
-  f.view = cam->view();
-  f.projection = cam->projection();
-  f.eye = cam->transform().position();
-  f.viewForward = -glm::normalize(cam->transform().forward());
-  f.orthographic = cam->orthographic;
-  f.background = cam->backgroundColor;
-  f.light = LightSetup::FromScene();
-  for (const Ref<Camera>& o : cam->stack) {
-    const Camera* c = o.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
-    f.overlays.push_back(c);
-    if (c->blur) f.blur = true;
-  }
-
-  auto depthOf = [&](const glm::vec3& p) { return f.DepthOf(p); };
-  Engine& e = Engine::Get();
-
-  for (MeshRenderer* r : e.FindObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled()) continue;
-    const Material* m = r->currentMaterial();
-    Color color = r->effectiveColor();
-    const Transform& t = r->transform();
-    if (r->mesh == "Sphere") {
-      BallDraw b;
-      b.centre = t.position();
-      glm::vec3 s = glm::abs(t.lossyScale());
-      b.radius = 0.5f * std::max(s.x, std::max(s.y, s.z));
-      b.rotation = t.rotation();
-      b.color = color;
-      b.material = m;
-      b.viewDepth = depthOf(b.centre);
-      f.balls.push_back(b);
-      continue;
-    }
-    const MeshData* mesh = Meshes::Get(r->mesh);
-    if (!mesh) continue;  // an unknown name was reported when the template loaded
-    MeshDraw d{mesh, t.localToWorld(), color, m, 0.0f};
-    d.viewDepth = depthOf(glm::vec3(d.model[3]));
-    (IsTransparent(m, color) ? f.transparent : f.opaque).push_back(d);
-  }
-  std::stable_sort(f.transparent.begin(), f.transparent.end(),
-                   [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
-
+  GatherCamera(f, *cam);
+  GatherMeshes(f);
   // Labels and particles come from the modules that own them.
   for (DrawSource source : DrawSources()) source(f);
-  std::stable_sort(f.texts.begin(), f.texts.end(),
-                   [](const TextDraw& a, const TextDraw& b) { return a.viewDepth > b.viewDepth; });
-  std::stable_sort(f.particles.begin(), f.particles.end(),
-                   [](const ParticleDraw& a, const ParticleDraw& b) { return a.viewDepth > b.viewDepth; });
+  SortFarthestFirst(f.transparent);
+  SortFarthestFirst(f.texts);
+  SortFarthestFirst(f.particles);
 }
 
 void RenderSystem::RenderPhase() {
