@@ -1,7 +1,8 @@
-// Scenes: named sets of root objects loaded from assets/Scenes/NAME.json (a list of objects
-// in the template format). One scene is active at a time; a separate persistent scene holds
-// the objects marked to survive scene loads. A scene can load in the background: its
-// progress climbs to 0.9 and waits there while activation is held back.
+// Scenes: named sets of root objects, read from assets/Scenes/NAME.json (a list of objects
+// in the template format) by the SceneReader that engine/resources installs. One scene is
+// active at a time; a separate persistent scene holds the objects marked to survive scene
+// loads. A scene can load in the background: its progress climbs to 0.9 and waits there
+// while activation is held back.
 #pragma once
 #include <functional>
 #include <memory>
