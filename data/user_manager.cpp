@@ -8,7 +8,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
-#include "game/pell_config.h"
+#include "foundation/pell_config.h"
 
 namespace mf {
 namespace {
