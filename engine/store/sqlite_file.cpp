@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -46,31 +47,56 @@ bool StoredColumns(sqlite3* db, const std::string& table, std::vector<std::strin
   return rc == SQLITE_DONE;
 }
 
-// The integrity check's verdict: true for "ok"; otherwise `why` and `rc` say what is wrong.
+// The integrity check's verdict: true for "ok"; otherwise `why` (its first findings) and `rc`
+// say what is wrong.
 bool Intact(sqlite3* db, std::string& why, int& rc) {
   sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(st);
-  bool ok = false;
-  if (rc == SQLITE_ROW) {
-    const unsigned char* verdict = sqlite3_column_text(st, 0);
-    std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
-    ok = text == "ok";
-    if (!ok) {
-      why = "integrity check: " + text;
-      rc = SQLITE_CORRUPT;
-    }
-  } else {
-    why = sqlite3_errmsg(db);
+  rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(3)", -1, &st, nullptr);
+  std::string findings;
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) break;
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    std::string finding = text ? reinterpret_cast<const char*>(text) : "";
+    for (char& c : finding)
+      if (c == '\n') c = ' ';  // one line in the log
+    findings += (findings.empty() ? "" : "; ") + finding;
   }
   sqlite3_finalize(st);
-  return ok;
+  if (rc != SQLITE_DONE) {
+    why = sqlite3_errmsg(db);
+    return false;
+  }
+  if (findings == "ok") return true;
+  why = "integrity check: " + findings;
+  rc = SQLITE_CORRUPT;
+  return false;
 }
 
-Opened Attempt(const std::string& file, const Table& table, int busyMs, bool exclusive) {
+// `file` with the characters that mean something in a URI escaped.
+std::string UriPath(const std::string& file) {
+  std::string out;
+  for (char c : file) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+enum class Mode { Shared, Exclusive, ReadOnly };
+
+Opened Attempt(const std::string& file, const Table& table, int busyMs, Mode mode) {
   Opened out;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = mode == Mode::ReadOnly
+               ? sqlite3_open_v2(("file:" + UriPath(file) + "?mode=ro&immutable=1").c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+               : sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, std::string why) {
     out.fault = Classify(code);
     if (out.fault == Fault::None) out.fault = Fault::Disk;
@@ -82,13 +108,19 @@ Opened Attempt(const std::string& file, const Table& table, int busyMs, bool exc
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, busyMs);
   std::string why;
-  if (exclusive && !Exec(db, "PRAGMA locking_mode=EXCLUSIVE", &why)) return fail(sqlite3_errcode(db), why);
+  if (mode == Mode::Exclusive && !Exec(db, "PRAGMA locking_mode=EXCLUSIVE", &why))
+    return fail(sqlite3_errcode(db), why);
   if (!Intact(db, why, rc)) return fail(rc, why);
   std::vector<std::string> columns;
   if (!StoredColumns(db, table.name, columns, rc)) return fail(rc, sqlite3_errmsg(db));
   if (!columns.empty() && columns != table.columns)
     return fail(SQLITE_CORRUPT, Format("the {0} table has the columns ({1}), not ({2})", table.name, Joined(columns),
                                        Joined(table.columns)));
+  out.readOnly = mode == Mode::ReadOnly;
+  if (out.readOnly) {
+    out.db = db;
+    return out;
+  }
   if (!Exec(db, "PRAGMA journal_mode=WAL", &why) || !Exec(db, "PRAGMA synchronous=FULL", &why) ||
       !Exec(db, table.createSql.c_str(), &why))
     return fail(sqlite3_errcode(db), why);
@@ -135,15 +167,22 @@ Opened Open(const std::string& file, const Table& table, int busyMs) {
   // SQLite answers some locks at once, without its busy handler (a lock upgrade, a recovery
   // in progress); those are retried here until the same timeout.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyMs);
-  Opened out = Attempt(file, table, busyMs, false);
+  Opened out = Attempt(file, table, busyMs, Mode::Shared);
   while (out.fault == Fault::Busy && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    out = Attempt(file, table, busyMs, false);
+    out = Attempt(file, table, busyMs, Mode::Shared);
   }
+  if (out.fault != Fault::Disk) return out;
   // WAL's index lives in a shared-memory file beside the store; with no room for it, the
   // exclusive lock keeps the index in memory and the values can still be read.
-  if (out.fault == Fault::Disk) {
-    Opened again = Attempt(file, table, busyMs, true);
+  Opened again = Attempt(file, table, busyMs, Mode::Exclusive);
+  if (again.fault == Fault::None || again.fault == Fault::Broken) return again;
+  // A read-only disk cannot even hold the journal. Without one, the file alone holds every
+  // saved value, and it can be read as it is.
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::filesystem::exists(file + "-wal", ec)) {
+    again = Attempt(file, table, busyMs, Mode::ReadOnly);
+    if (again.readOnly) again.why = out.why;  // why it cannot be written
     if (again.fault == Fault::None || again.fault == Fault::Broken) return again;
   }
   return out;

@@ -33,12 +33,14 @@ struct Opened {
   sqlite3* db = nullptr;  // set only when fault is None
   Fault fault = Fault::None;
   std::string why;        // what SQLite (or the check) said, for the line that reports it
+  bool readOnly = false;  // opened only to read the values: nothing can be written through it
 };
 
 // Opens `file` (creating it when absent), waiting up to `busyMs` for other programs' locks,
 // checks its integrity and its table, and sets WAL with full sync. When the disk has no room
 // for WAL's shared-memory file, the file is opened with an exclusive lock instead, which
-// keeps the index in memory, so a full disk still reads.
+// keeps the index in memory, so a full disk still reads; when the disk takes no file at all
+// (read-only) and no journal exists, the file is opened read-only, to read its values.
 Opened Open(const std::string& file, const Table& table, int busyMs);
 
 // Moves `file` with its -wal and -shm files to "<file>.broken-<UTC time>", adding "-2", "-3"

@@ -155,6 +155,10 @@ bool Connect(Disk& d, std::string& why) {
   if (d.db) return true;
   SqliteFile::Opened o = SqliteFile::Open(d.file, PrefsTable(), kBusyMs);
   why = o.why;
+  if (o.readOnly) {
+    sqlite3_close(o.db);
+    return false;
+  }
   d.db = o.db;
   return d.db != nullptr;
 }
@@ -287,6 +291,11 @@ bool Open(const std::string& dataDir) {
     sqlite3_close(o.db);
     s.values.clear();
     return false;
+  }
+  if (o.readOnly) {
+    // Nothing can be written through it; the writer opens the file again at the next save.
+    sqlite3_close(o.db);
+    o.db = nullptr;
   }
   d.db = o.db;
   s.open = true;
