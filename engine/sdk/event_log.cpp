@@ -52,6 +52,7 @@ Pending& P() {
 // The writer thread's side: the open file and what the disk refused so far.
 struct Writer {
   sqlite3* db = nullptr;
+  bool exclusive = false;
   sqlite3_stmt* insert = nullptr;
   std::string file;
   std::vector<Row> unwritten;
@@ -61,8 +62,9 @@ struct Writer {
   size_t dropped = 0;
   bool lost = false;  // set by the closing job: events never reached the disk
 };
+// Never destroyed: the writer thread may still use it while the program's statics go away.
 Writer& W() {
-  static Writer w;
+  static Writer& w = *new Writer();
   return w;
 }
 
@@ -119,6 +121,7 @@ bool Ready(const std::string& file, std::string& why) {
     return false;
   }
   w.db = o.db;
+  w.exclusive = o.exclusive;
   w.file = file;
   return true;
 }
@@ -155,6 +158,7 @@ void WriteRows(const std::string& file, std::vector<Row> rows) {
   if (Ready(file, why) && InsertAll(rows, why)) {
     if (w.failing) DiskWriter::Report(log::Level::Info, Format("event log: writing to {0} again", file));
     w.failing = false;
+    if (w.exclusive) CloseFile();  // the disk has room again: reopen sharing the file
     return;
   }
   if (rows.size() > kMaxUnwritten) {

@@ -117,6 +117,7 @@ Opened Attempt(const std::string& file, const Table& table, int busyMs, Mode mod
     return fail(SQLITE_CORRUPT, Format("the {0} table has the columns ({1}), not ({2})", table.name, Joined(columns),
                                        Joined(table.columns)));
   out.readOnly = mode == Mode::ReadOnly;
+  out.exclusive = mode == Mode::Exclusive;
   if (out.readOnly) {
     out.db = db;
     return out;

@@ -54,6 +54,7 @@ struct Batch {
 struct Disk {
   std::mutex m;
   sqlite3* db = nullptr;
+  bool exclusive = false;  // db holds the exclusive lock (opened on a full disk)
   std::string file;
   Batch queued;            // handed over, not yet on disk (a failed save stays here)
   bool jobPosted = false;  // a writer job will take `queued`
@@ -61,8 +62,9 @@ struct Disk {
   std::string failure;
   int written = 0;
 };
+// Never destroyed: the writer thread may still use it while the program's statics go away.
 Disk& D() {
-  static Disk d;
+  static Disk& d = *new Disk();
   return d;
 }
 
@@ -160,6 +162,7 @@ bool Connect(Disk& d, std::string& why) {
     return false;
   }
   d.db = o.db;
+  d.exclusive = o.exclusive;
   return d.db != nullptr;
 }
 
@@ -177,6 +180,11 @@ void WriteQueued() {
   std::string why;
   const bool ok = Connect(d, why) && WriteBatch(d.db, b, why);
   std::lock_guard lock(d.m);
+  if (ok && d.exclusive) {
+    // The disk had room after all: reopen sharing the file with other readers.
+    sqlite3_close(d.db);
+    d.db = nullptr;
+  }
   if (ok) {
     ++d.written;
     if (d.failing) DiskWriter::Report(log::Level::Info, Format("store: saved to {0} again", d.file));
@@ -298,6 +306,7 @@ bool Open(const std::string& dataDir) {
     o.db = nullptr;
   }
   d.db = o.db;
+  d.exclusive = o.exclusive;
   s.open = true;
   return true;
 }
@@ -322,6 +331,7 @@ bool Close() {
     why = d.failure;
     if (d.db) sqlite3_close(d.db);
     d.db = nullptr;
+    d.exclusive = false;
     d.queued = Batch{};
     d.failing = false;
   }

@@ -181,6 +181,28 @@ TEST_F(TmpfsStore, ReadOnlyDiskPlaysOnAndReportsTheUnsavedChangesAtQuit) {
   EXPECT_EQ(S::GetInt("usr_level"), 8);  // the file itself is as it was
 }
 
+TEST_F(TmpfsStore, BrokenFileThatCannotBeMovedIsSaidSoAndLeftAlone) {
+  S::Close();
+  {
+    std::ofstream out(S::FilePath(), std::ios::binary | std::ios::trunc);
+    out << std::string(4096, 'z');
+  }
+  ASSERT_EQ(mount(nullptr, dataDir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+  logLines.clear();
+  ASSERT_TRUE(S::Open(dataDir));
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("could not be moved aside"), std::string::npos) << logLines[0];
+  EXPECT_EQ(logLines[0].find("moved it"), std::string::npos) << logLines[0];
+  S::SetInt("usr_level", 2);
+  S::Save();
+  EXPECT_FALSE(S::WaitForWrites());
+  EXPECT_EQ(logLines.size(), 1u);  // the failing saves were said already
+  EXPECT_FALSE(S::Close());
+  ASSERT_EQ(mount(nullptr, dataDir.c_str(), nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+  EXPECT_EQ(fs::file_size(S::FilePath()), 4096u);
+  EXPECT_EQ(KeptCopies(dataDir, "player.db"), 0);
+}
+
 // Another process holds the store's lock for `seconds`; `ready` is written once it holds it.
 [[noreturn]] void HoldLock(const std::string& file, const char* sql, int seconds, int go, int ready) {
   char byte = 0;

@@ -20,20 +20,26 @@
 namespace mf::test {
 namespace {
 
-// Counts each frame's syncs and commits, and keeps those of the frame that decided the level.
+// Keeps the syncs and commits of the frame that decided the level: from its first phase to the
+// first phase of the frame after it, so whatever the decision frame does at its end counts.
 class DecisionWatch : public eng::EngineSystem {
  public:
-  void InputPhase() override { frameStart_ = DiskProbe::Now(); }
+  void InputPhase() override {
+    if (decidedLastFrame_ && !seen) {
+      seen = true;
+      decision = DiskProbe::Since(frameStart_);
+    }
+    frameStart_ = DiskProbe::Now();
+  }
   void EndOfFrame() override {
     GameManager* gm = GameManager::Inst();
-    if (seen || !gm || gm->state() == GameManager::eState::None) return;
-    seen = true;
-    decision = DiskProbe::Since(frameStart_);
+    decidedLastFrame_ = gm && gm->state() != GameManager::eState::None;
   }
   bool seen = false;
   DiskProbe::Counts decision;
 
  private:
+  bool decidedLastFrame_ = false;
   DiskProbe::Counts frameStart_;
 };
 
@@ -72,12 +78,11 @@ TEST_F(DecisionDiskTest, DecidingALevelAndLevellingUpLeaveTheDiskToTheWriter) {
   AutoplayResult r = PlayLevel(req);
   ASSERT_TRUE(r.ran) << r.error;
   ASSERT_EQ(r.outcome, "Clear");
+  // The clear screen opens a second later; leaving it levels up, which saves.
+  Frames(70);
   ASSERT_TRUE(watch.seen);
   EXPECT_EQ(watch.decision.mainSyncs, 0);
   EXPECT_EQ(watch.decision.mainCommits, 0);
-
-  // The clear screen opens a second later; leaving it levels up, which saves.
-  Frames(70);
   GameManager::Inst()->OnLevelup(true);
   Frames(2);
   const DiskProbe::Counts played = DiskProbe::Since(start);
