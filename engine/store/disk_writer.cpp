@@ -79,6 +79,13 @@ class ReportSystem : public EngineSystem {
 
 void Post(std::function<void()> job) {
   Engine::Get().System<ReportSystem>();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser build without threads writes in place (its file system is in memory anyway).
+  t_onWriter = true;
+  job();
+  t_onWriter = false;
+  return;
+#endif
   Writer& w = W();
   {
     std::lock_guard lock(w.m);
