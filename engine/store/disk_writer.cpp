@@ -67,8 +67,6 @@ Writer& W() {
   return *g_writer;
 }
 
-thread_local bool t_onWriter = false;
-
 // Prints the writer's lines at the end of every frame.
 class ReportSystem : public EngineSystem {
  public:
@@ -81,19 +79,13 @@ void Post(std::function<void()> job) {
   Engine::Get().System<ReportSystem>();
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // A browser build without threads writes in place (its file system is in memory anyway).
-  t_onWriter = true;
   job();
-  t_onWriter = false;
   return;
 #endif
   Writer& w = W();
   {
     std::lock_guard lock(w.m);
-    w.jobs.push_back([job = std::move(job)] {
-      t_onWriter = true;
-      job();
-      t_onWriter = false;
-    });
+    w.jobs.push_back(std::move(job));
     ++w.posted;
   }
   w.wake.notify_one();
@@ -125,7 +117,5 @@ void DeliverReports() {
   }
   for (auto& [level, line] : lines) log::Write(level, line);
 }
-
-bool OnWriterThread() { return t_onWriter; }
 
 }  // namespace eng::DiskWriter

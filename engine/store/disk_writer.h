@@ -20,7 +20,5 @@ void Drain();
 void Report(log::Level level, std::string line);
 // Main thread: prints the lines reported so far (also done at the end of every frame).
 void DeliverReports();
-// True on the writer thread (the main thread may assert that it never writes itself).
-bool OnWriterThread();
 
 }  // namespace eng::DiskWriter
