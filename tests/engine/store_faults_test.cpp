@@ -244,6 +244,33 @@ TEST_F(StoreFaults, StoreLockedByAnotherProgramOpensWithoutLoss) {
   close(ready[1]);
 }
 
+TEST_F(StoreFaults, StoreLockedPastTheTimeoutIsOneLineAndLeftAlone) {
+  SavePlayer();
+  eng::sdk::EventLog::Close();
+  const auto size = fs::file_size(S::FilePath());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+    HoldLock(S::FilePath(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM prefs WHERE key = 'none'",
+             12, -1, ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_FALSE(S::Open(dataDir));
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("locked by another program"), std::string::npos) << logLines[0];
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(KeptCopies(dataDir, "player.db"), 0);
+  EXPECT_EQ(fs::file_size(S::FilePath()), size);
+  ASSERT_TRUE(S::Open(dataDir));  // once the other program is done, the progress is all there
+  EXPECT_EQ(S::GetInt("usr_level"), 8);
+  close(ready[0]);
+  close(ready[1]);
+}
+
 TEST_F(StoreFaults, SaveWhileAnotherProgramWritesWaitsForItsTurn) {
   SavePlayer();
   int go[2], ready[2];
