@@ -189,7 +189,8 @@ void Engine::Frame(float dt) {
   time_.time += time_.deltaTime;
   ++time_.frameCount;
 
-  for (EngineSystem* s : systemOrder_) s->InputPhase();
+  // By index: a system created during a phase (the disk writer's, on a first save) joins safely.
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->InputPhase();
 
   fixedAccumulator_ += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
@@ -206,9 +207,9 @@ void Engine::Frame(float dt) {
   scheduler_.TickRoutines();
   scheduler_.TickInvokes(time_.time);
   RunUpdates(true);
-  for (EngineSystem* s : systemOrder_) s->RenderPhase();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->RenderPhase();
   DestroyPending();
-  for (EngineSystem* s : systemOrder_) s->EndOfFrame();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndOfFrame();
   ActivateLoadedScene();
 }
 
