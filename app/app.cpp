@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
 
@@ -102,8 +103,10 @@ int RunApp(int argc, char** argv) {
     eng::Store::Save();
   }
   int rc = o.command == "screenshot" ? Screenshot(o) : windowed ? RunWindowed(o) : RunHeadless(o);
-  eng::Store::Close();
-  return rc;
+  // Quitting waits for the disk; what never reached it was said in one line, and the run fails.
+  const bool eventsWritten = eng::sdk::EventLog::Close();
+  const bool saved = eng::Store::Close();
+  return rc == 0 && !(eventsWritten && saved) ? 1 : rc;
 }
 
 }  // namespace mf

@@ -15,6 +15,7 @@
 #include "engine/input/scripted_pointer.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
 #include "game/game_manager.h"
 #include "game/level.h"
@@ -246,7 +247,8 @@ int RunAutoplay(const Options& o) {
     line += eng::Format("; {0}: level {1}, gold {2}", names, user->Level(), user->Gold());
   }
   eng::Engine::Reset();
-  if (openedHere) eng::Store::Close();
+  bool written = eng::sdk::EventLog::Close();
+  if (openedHere) written = eng::Store::Close() && written;
   if (!r.ran) {
     std::fprintf(stderr, "marblefall: %s\n", r.error.c_str());
     return r.badRequest ? 2 : 1;
@@ -256,7 +258,7 @@ int RunAutoplay(const Options& o) {
     return 1;
   }
   std::printf("%s\n", line.c_str());
-  return 0;
+  return written ? 0 : 1;
 }
 
 }  // namespace mf

@@ -5,7 +5,7 @@
 #pragma once
 #include "engine/core/ref.h"
 #include "engine/ui/graphic.h"
-#include "foundation/ui_base.h"
+#include "screens/ui_base.h"
 
 namespace mf {
 

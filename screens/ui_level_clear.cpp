@@ -11,7 +11,7 @@
 #include "engine/resources/template.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/tween.h"
-#include "game/pell_config.h"
+#include "foundation/pell_config.h"
 #include "foundation/pool.h"
 #include "game/game_manager.h"
 #include "game/level.h"

@@ -14,7 +14,7 @@
 #include "engine/routine/routine.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "foundation/ui_base.h"
+#include "screens/ui_base.h"
 
 namespace eng {
 class Animation;

@@ -6,7 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "foundation/ui_base.h"
+#include "screens/ui_base.h"
 
 namespace mf {
 

@@ -10,7 +10,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
-#include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/gl_image.h"
@@ -19,7 +18,6 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_batch.h"
-#include "engine/text/text_label_3d.h"
 
 namespace eng {
 
@@ -108,10 +106,10 @@ struct BatchKey {
   bool operator==(const BatchKey& o) const { return mesh == o.mesh && texture == o.texture && shading == o.shading; }
 };
 
-TextAnchor AnchorOf(TextLabel3D::EAlign a) {
+TextAnchor AnchorOf(TextAlign a) {
   switch (a) {
-    case TextLabel3D::EAlign::Left: return TextAnchor::Left;
-    case TextLabel3D::EAlign::Right: return TextAnchor::Right;
+    case TextAlign::Left: return TextAnchor::Left;
+    case TextAlign::Right: return TextAnchor::Right;
     default: return TextAnchor::Center;
   }
 }
@@ -383,7 +381,7 @@ void GlRenderer::Impl::DrawParticles(const RenderFrame& f) {
   glm::vec3 up(f.view[0][1], f.view[1][1], f.view[2][1]);
   for (const ParticleDraw& d : f.particles) {
     sprites.clear();
-    AppendParticles(sprites, d.system->particles(), right, up, d.material ? d.material->color : Color(1.0f));
+    AppendParticles(sprites, d.sprites, right, up, d.material ? d.material->color : Color(1.0f));
     DrawSprites(viewProj, textures.Get(d.material ? d.material->texture : std::string()), false);
   }
 }
@@ -391,10 +389,7 @@ void GlRenderer::Impl::DrawParticles(const RenderFrame& f) {
 void GlRenderer::Impl::DrawLabels(const RenderFrame& f) {
   if (!font || f.texts.empty()) return;
   sprites.clear();
-  for (const TextDraw& d : f.texts) {
-    const TextLabel3D* l = d.label;
-    AppendLabel(sprites, *font, l->text(), AnchorOf(l->align()), l->fontSize(), d.model, l->color());
-  }
+  for (const TextDraw& d : f.texts) AppendLabel(sprites, *font, d.text, AnchorOf(d.align), d.lineHeight, d.model, d.color);
   DrawSprites(viewProj, fontTexture, true);
 }
 

@@ -1,6 +1,8 @@
 // RenderSystem: in the engine's render phase, turns the scene into a RenderFrame (what the
 // main camera sees: meshes, balls, labels, particles, the overlay stack) and hands it to the
-// render backend, if one is installed.
+// render backend, if one is installed. The frame holds plain copies of what to draw, never
+// components: modules above the renderer (text labels, particles) add their own draws to
+// it through a DrawSource, so the renderer knows none of them.
 //
 // Headless runs install no backend: nothing is gathered or drawn, and cameras and their
 // conversions work on the Screen size alone (720x1280). A windowed run installs the GL
@@ -26,10 +28,10 @@
 namespace eng {
 
 class Camera;
-class TextLabel3D;
-class ParticleSystem;
 struct Material;
 struct MeshData;
+
+enum class TextAlign { Left, Center, Right };
 
 struct MeshDraw {
   const MeshData* mesh = nullptr;
@@ -48,14 +50,25 @@ struct BallDraw {
   float viewDepth = 0.0f;
 };
 
+// A label lying in the model's local XY plane, facing +Z, `lineHeight` units per line.
 struct TextDraw {
-  const TextLabel3D* label = nullptr;
+  std::string text;
+  TextAlign align = TextAlign::Center;
+  float lineHeight = 1.0f;
+  Color color{1.0f};
   glm::mat4 model{1.0f};
   float viewDepth = 0.0f;
 };
 
+// One camera-facing square of a particle system.
+struct ParticleSprite {
+  glm::vec3 position{0.0f};  // world space
+  float size = 1.0f;         // world units, the square's side
+  Color color{1.0f};
+};
+
 struct ParticleDraw {
-  const ParticleSystem* system = nullptr;
+  std::vector<ParticleSprite> sprites;
   const Material* material = nullptr;  // nullptr: plain squares
   float viewDepth = 0.0f;
 };
@@ -81,7 +94,12 @@ struct RenderFrame {
   std::vector<UiDrawList> ui;
 
   void Clear();
+  // Distance of a world point along the camera's view axis.
+  float DepthOf(const glm::vec3& p) const;
 };
+
+// Adds one module's draws to a frame whose camera fields are filled in (hasCamera true).
+using DrawSource = void (*)(RenderFrame& frame);
 
 class RenderBackend {
  public:
@@ -100,9 +118,8 @@ class RenderSystem : public EngineSystem {
   static RenderBackend* backend();
   // Text shown on top of the frame until changed (the --stats line).
   static void SetOverlayText(const std::string& text);
-  // Something that adds its own drawing to every gathered frame (the user interface).
-  using FrameSource = void (*)(RenderFrame&);
-  static void AddFrameSource(FrameSource source);
+  // Registers a module's draws (once per module, from a static initialiser).
+  static void AddDrawSource(DrawSource source);
 
   // Fills `frame` from the loaded scenes as the main camera sees them.
   static void Gather(RenderFrame& frame);
