@@ -7,6 +7,7 @@
 #include "app/autoplay_then.h"
 #include "data/data_manager.h"
 #include "data/user_manager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
 #include "engine/ui/selectable.h"
@@ -200,6 +201,22 @@ TEST_F(ScreenFlow, WithAStoredGiftOutsideTheTableTheClearScreenShowsEveryGiftCol
   EXPECT_EQ(UserManager::Inst()->Gold(), 12);
   EXPECT_FLOAT_EQ(UserManager::Inst()->MyGiftPoint(), 0.0f);
   EXPECT_EQ(UserManager::Inst()->Level(), 2);
+}
+
+TEST_F(ScreenFlow, TheScreensSoundsFollowTheSoundSetting) {
+  UserManager::Inst()->OnLoad();
+  UserManager::Inst()->SetIsSound(false);
+  UserManager::Inst()->OnSave();
+  AutoplayResult r = Play(1, {1});
+  ASSERT_EQ(r.outcome, "Clear");
+  ASSERT_TRUE(RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
+  auto sources = UILevelClear::Inst()->gameObject().GetComponentsInChildren<eng::AudioSource>(true);
+  ASSERT_GE(sources.size(), 4u);  // click, coin tick, clear, fail
+  for (eng::AudioSource* s : sources) EXPECT_TRUE(s->mute) << s->gameObject().name();
+  for (eng::AudioSource* s : HudLevel::Inst()->gameObject().GetComponentsInChildren<eng::AudioSource>(true))
+    EXPECT_TRUE(s->mute) << "the HUD came up with the sound off";
+  EXPECT_TRUE(UILevelClear::Inst()->gameObject().FindChild("Sounds/Clear")->GetComponent<eng::AudioSource>()->isPlaying())
+      << "muted sounds still play, silently";
 }
 
 TEST_F(ScreenFlow, AnActionWhoseButtonNeverComesIsReported) {
