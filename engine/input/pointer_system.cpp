@@ -47,6 +47,15 @@ void PointerSystem::InputPhase() {
   while (!queue_.empty()) {
     Sample s = queue_.front();
     queue_.pop_front();
+    if (Captured()) {
+      if (held_) {
+        held_ = false;
+        upThisFrame_ = releasedNow = true;
+        Release();
+      }
+      capture_.feed(s.screen, s.pressed);
+      continue;
+    }
     position_ = s.screen;
     if (s.pressed && !held_) {
       held_ = true;
@@ -57,6 +66,11 @@ void PointerSystem::InputPhase() {
       upThisFrame_ = releasedNow = true;
       Release();
     }
+  }
+  if (held_ && Captured()) {
+    held_ = false;
+    upThisFrame_ = releasedNow = true;
+    Release();
   }
   // Held on from an earlier frame: a drag, every frame, to what was pressed.
   if (held_ && !pressedNow && !releasedNow) Send([](Component& c) { c.OnPointerDrag(); });

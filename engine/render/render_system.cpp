@@ -14,6 +14,7 @@ namespace eng {
 namespace {
 RenderBackend* g_backend = nullptr;
 std::string g_overlayText;
+std::function<void(ScreenLayer&, int, int)> g_topLayerSource;
 }  // namespace
 
 void RenderFrame::Clear() {
@@ -27,6 +28,9 @@ bool IsTransparent(const Material* m, const Color& effectiveColor) {
 void RenderSystem::SetBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend* RenderSystem::backend() { return g_backend; }
 void RenderSystem::SetOverlayText(const std::string& text) { g_overlayText = text; }
+void RenderSystem::SetTopLayerSource(std::function<void(ScreenLayer&, int, int)> source) {
+  g_topLayerSource = std::move(source);
+}
 
 void RenderSystem::Gather(RenderFrame& f) {
   // Keep the lists' storage from frame to frame; only their contents change.
@@ -38,6 +42,8 @@ void RenderSystem::Gather(RenderFrame& f) {
   f.overlays.clear();
   f.blur = false;
   f.overlayText = g_overlayText;
+  f.topLayer.Clear();
+  if (g_topLayerSource) g_topLayerSource(f.topLayer, Screen::width(), Screen::height());
 
   Camera* cam = Camera::main();
   f.hasCamera = cam != nullptr;

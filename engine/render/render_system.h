@@ -12,6 +12,7 @@
 // or "glass" shading) are drawn after the opaque ones, farthest first, so that balls show
 // through the bottles they lie in.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/core/color.h"
 #include "engine/core/engine.h"
 #include "engine/render/light.h"
+#include "engine/render/screen_layer.h"
 
 namespace eng {
 
@@ -75,6 +77,7 @@ struct RenderFrame {
   // Active, enabled overlay cameras of the main camera's stack, in drawing order.
   std::vector<const Camera*> overlays;
   bool blur = false;          // an active blur overlay is in the stack
+  ScreenLayer topLayer;       // drawn over everything but the overlay text (a test ad)
   std::string overlayText;    // screen-space text drawn last (the --stats line)
 
   void Clear();
@@ -97,6 +100,9 @@ class RenderSystem : public EngineSystem {
   static RenderBackend* backend();
   // Text shown on top of the frame until changed (the --stats line).
   static void SetOverlayText(const std::string& text);
+  // Fills the frame's top layer (screen pixels) each time a frame is gathered; an empty
+  // function removes it. The ad stand-in draws its overlay through this.
+  static void SetTopLayerSource(std::function<void(ScreenLayer&, int w, int h)> source);
 
   // Fills `frame` from the loaded scenes as the main camera sees them.
   static void Gather(RenderFrame& frame);
