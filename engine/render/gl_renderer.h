@@ -9,7 +9,8 @@
 //   5. particles (camera-facing squares), then 3D labels (one draw for all of them)
 //   6. the overlay stack: a blur overlay blurs everything drawn so far (downsampled to a
 //      quarter, two-pass Gaussian, drawn back); the user-interface overlay draws nothing yet
-//   7. the overlay text (--stats)
+//   7. the top layer (a test ad's own screen: shapes, then text, two draws), then the
+//      overlay text (--stats)
 // Present() copies the frame to the window; ReadPixels() hands it out for screenshots.
 // Needs the window's GL context current from Init() to destruction.
 #pragma once
