@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/sdk/ad_sdk.h"
 #include "engine/store/store.h"
+#include "screens/ui_screens.h"
 
 namespace mf {
 
@@ -81,6 +82,7 @@ int RunApp(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  InstallUiScreens();
   if (o.command == "events") return RunEventsCommand(o.dataDir);
   eng::sdk::AdBehaviour ads = eng::sdk::AdBehaviour::Ready;
   eng::sdk::ParseAdBehaviour(o.ads, ads);
