@@ -19,6 +19,7 @@
 #include "engine/render/gl_image.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace mf {
 
@@ -102,6 +103,14 @@ int RunWindowed(const Options& o) {
   eng::Audio::OpenDevice();
   window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
   window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };
+  window.onText = [](const std::string& text) {
+    if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>()) ui->FeedText(text);
+  };
+  window.onEditKey = [](int key) {
+    using Key = eng::ui::UiSystem::Key;
+    if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>())
+      ui->FeedKey(key == 0 ? Key::Backspace : key == 1 ? Key::Enter : Key::Escape);
+  };
   SyncScreen(window);
   eng::RenderSystem::SetBackend(&gl);
   if (!LoadScene(o)) {

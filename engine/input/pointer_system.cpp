@@ -48,11 +48,7 @@ void PointerSystem::InputPhase() {
     Sample s = queue_.front();
     queue_.pop_front();
     if (Captured()) {
-      if (held_) {
-        held_ = false;
-        upThisFrame_ = releasedNow = true;
-        Release();
-      }
+      if (held_) releasedNow = CancelHeld();
       capture_.feed(s.screen, s.pressed);
       continue;
     }
@@ -65,20 +61,23 @@ void PointerSystem::InputPhase() {
       held_ = false;
       upThisFrame_ = releasedNow = true;
       Release();
+    } else if (s.pressed && uiHeld_ && ui_) {
+      ui_->PointerMove(position_);
     }
   }
-  if (held_ && Captured()) {
-    held_ = false;
-    upThisFrame_ = releasedNow = true;
-    Release();
-  }
+  if (held_ && Captured()) releasedNow = CancelHeld();
   // Held on from an earlier frame: a drag, every frame, to what was pressed.
-  if (held_ && !pressedNow && !releasedNow) Send([](Component& c) { c.OnPointerDrag(); });
+  if (held_ && !uiHeld_ && !pressedNow && !releasedNow) Send([](Component& c) { c.OnPointerDrag(); });
 }
 
 void PointerSystem::Press() {
   pressed_ = nullptr;
   pressedBody_ = nullptr;
+  uiHeld_ = false;
+  if (ui_ && ui_->PointerDown(position_)) {
+    uiHeld_ = true;
+    return;
+  }
   if (overUi_ && overUi_(position_)) return;
   Camera* cam = Camera::main();
   if (!cam) return;
@@ -95,9 +94,24 @@ void PointerSystem::Press() {
 }
 
 void PointerSystem::Release() {
+  if (uiHeld_) {
+    uiHeld_ = false;
+    if (ui_) ui_->PointerUp(position_);
+    return;
+  }
   Send([](Component& c) { c.OnPointerUp(); });
   pressed_ = nullptr;
   pressedBody_ = nullptr;
+}
+
+bool PointerSystem::CancelHeld() {
+  held_ = false;
+  upThisFrame_ = true;
+  const glm::vec2 at = position_;
+  if (uiHeld_) position_ = glm::vec2(-1e9f);  // let go away from every widget: no click
+  Release();
+  position_ = at;
+  return true;
 }
 
 void PointerSystem::Send(void (*hook)(Component&)) {

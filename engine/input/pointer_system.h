@@ -11,7 +11,8 @@
 // components too, like physics events. A press that the user interface claims (its hit test
 // says the pointer is over a widget) reaches no collider. While a capture is active (a
 // full-screen ad), every sample goes to it alone: nothing is pressed, dragged or released
-// in the game, and a press held when the capture began is released at once.
+// in the game, and a press held when the capture began is released at once (a widget held
+// then is let go without a click).
 #pragma once
 #include <deque>
 #include <functional>
@@ -25,6 +26,17 @@ namespace eng {
 
 class GameObject;
 class ScriptedPointer;
+
+// The user interface's side of the pointer: it sees each sample before the colliders do.
+// A press it takes (PointerDown answers true) reaches no collider, and the moves and the
+// release of that press go to it alone.
+class UiPointerTarget {
+ public:
+  virtual ~UiPointerTarget() = default;
+  virtual bool PointerDown(const glm::vec2& screen) = 0;
+  virtual void PointerMove(const glm::vec2& screen) = 0;
+  virtual void PointerUp(const glm::vec2& screen) = 0;
+};
 
 class PointerSystem : public EngineSystem {
  public:
@@ -45,6 +57,11 @@ class PointerSystem : public EngineSystem {
 
   // The user interface's hit test: true when a widget under the pointer takes the press.
   void SetUiHitTest(std::function<bool(const glm::vec2&)> overUi) { overUi_ = std::move(overUi); }
+  // The user interface's pointer routing (nullptr = none). Not owned.
+  void SetUiPointer(UiPointerTarget* ui) { ui_ = ui; }
+  UiPointerTarget* uiPointer() const { return ui_; }
+  // Whether the current press was taken by the user interface.
+  bool pressOnUi() const { return uiHeld_; }
 
   // A modal layer over everything: while `active()` answers true, each sample goes to `feed`.
   struct Capture {
@@ -66,6 +83,8 @@ class PointerSystem : public EngineSystem {
   void Release();
   void Send(void (*hook)(Component&));
   bool Captured() const { return capture_.active && capture_.active(); }
+  // Ends the current press because a capture began; a held widget is not clicked.
+  bool CancelHeld();
 
   std::deque<Sample> queue_;
   glm::vec2 position_{0.0f};
@@ -74,6 +93,8 @@ class PointerSystem : public EngineSystem {
   Ref<GameObject> pressed_, pressedBody_;
   std::function<bool(const glm::vec2&)> overUi_;
   Capture capture_;
+  UiPointerTarget* ui_ = nullptr;
+  bool uiHeld_ = false;
   ScriptedPointer* script_ = nullptr;
 };
 

@@ -39,6 +39,9 @@ class Window {
   // Called when the app goes to the background or the window is minimised (true), and when
   // it comes back (false).
   std::function<void(bool)> onAppPause;
+  // Typed text (UTF-8), and the editing keys: 0 Backspace, 1 Enter, 2 Escape.
+  std::function<void(const std::string&)> onText;
+  std::function<void(int)> onEditKey;
 
   void DrawableSize(int& w, int& h) const;
   void Swap();

@@ -15,6 +15,10 @@ namespace {
 RenderBackend* g_backend = nullptr;
 std::string g_overlayText;
 std::function<void(ScreenLayer&, int, int)> g_topLayerSource;
+std::vector<RenderSystem::FrameSource>& FrameSources() {
+  static std::vector<RenderSystem::FrameSource> sources;
+  return sources;
+}
 }  // namespace
 
 void RenderFrame::Clear() {
@@ -31,6 +35,10 @@ void RenderSystem::SetOverlayText(const std::string& text) { g_overlayText = tex
 void RenderSystem::SetTopLayerSource(std::function<void(ScreenLayer&, int, int)> source) {
   g_topLayerSource = std::move(source);
 }
+void RenderSystem::AddFrameSource(FrameSource source) {
+  auto& list = FrameSources();
+  if (std::find(list.begin(), list.end(), source) == list.end()) list.push_back(source);
+}
 
 void RenderSystem::Gather(RenderFrame& f) {
   // Keep the lists' storage from frame to frame; only their contents change.
@@ -44,6 +52,7 @@ void RenderSystem::Gather(RenderFrame& f) {
   f.overlayText = g_overlayText;
   f.topLayer.Clear();
   if (g_topLayerSource) g_topLayerSource(f.topLayer, Screen::width(), Screen::height());
+  for (UiDrawList& u : f.ui) u.Clear();
 
   Camera* cam = Camera::main();
   f.hasCamera = cam != nullptr;
@@ -108,6 +117,7 @@ void RenderSystem::Gather(RenderFrame& f) {
   }
   std::stable_sort(f.particles.begin(), f.particles.end(),
                    [](const ParticleDraw& a, const ParticleDraw& b) { return a.viewDepth > b.viewDepth; });
+  for (FrameSource source : FrameSources()) source(f);
 }
 
 void RenderSystem::RenderPhase() {

@@ -23,6 +23,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/light.h"
 #include "engine/render/screen_layer.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace eng {
 
@@ -79,6 +80,8 @@ struct RenderFrame {
   bool blur = false;          // an active blur overlay is in the stack
   ScreenLayer topLayer;       // drawn over everything but the overlay text (a test ad)
   std::string overlayText;    // screen-space text drawn last (the --stats line)
+  // User-interface canvases, each drawn by its overlay camera (engine/ui fills them).
+  std::vector<UiDrawList> ui;
 
   void Clear();
 };
@@ -103,6 +106,9 @@ class RenderSystem : public EngineSystem {
   // Fills the frame's top layer (screen pixels) each time a frame is gathered; an empty
   // function removes it. The ad stand-in draws its overlay through this.
   static void SetTopLayerSource(std::function<void(ScreenLayer&, int w, int h)> source);
+  // Something that adds its own drawing to every gathered frame (the user interface).
+  using FrameSource = void (*)(RenderFrame&);
+  static void AddFrameSource(FrameSource source);
 
   // Fills `frame` from the loaded scenes as the main camera sees them.
   static void Gather(RenderFrame& frame);
