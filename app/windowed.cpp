@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -101,6 +102,7 @@ int RunWindowed(const Options& o) {
   if (!gl.Init()) return 1;
   eng::Audio::OpenDevice();
   window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
+  window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };
   window.onText = [](const std::string& text) {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>()) ui->FeedText(text);
   };

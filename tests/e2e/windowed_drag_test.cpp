@@ -178,7 +178,7 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
   Picture before = Capture(game, prefix + "-1.png");
   ASSERT_EQ(before.w, 720);
   ASSERT_EQ(before.h, 1280);
-  l.background = before.At(20, 200);
+  l.background = before.At(360, 30);  // the top middle: above the level, clear of its walls
 
   // The drag: real pointer events into the window, as a player's finger or mouse makes them.
   auto at = [&](glm::vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); };
