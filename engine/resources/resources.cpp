@@ -125,13 +125,13 @@ std::shared_ptr<const nlohmann::json> LoadScene(const std::string& name) {
   // A scene is a file of the scenes folder itself: no folder part, nothing that climbs out.
   if (name.empty() || name.size() > 255 || name == "." || name == ".." ||
       name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-    log::Error("scene '{0}': not a file name in {1}", ShortText(name), (S().assets / "Scenes").string());
+    log::Error("scene \"{0}\": not a file name in {1}", ShortText(name), (S().assets / "Scenes").string());
     return nullptr;
   }
   fs::path file = S().assets / "Scenes" / (name + ".json");
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    log::Error("scene '{0}' not found at {1}", ShortText(name), ShortText(file.string(), 200));
+    log::Error("scene \"{0}\" not found at {1}", ShortText(name), ShortText(file.string(), 200));
     return nullptr;
   }
   return ParseCached("scene:" + name, file, "Scenes/" + name + ".json");
