@@ -17,17 +17,22 @@ inline void QuietLog() {
 inline void UseGameAssets() { eng::Resources::SetAssetsDir(std::string(MF_SOURCE_DIR) + "/assets"); }
 
 inline const std::string& ScratchDir() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marblefall-fuzz-XXXXXX").string();
-    std::string made = mkdtemp(pattern.data()) ? pattern : std::string();
-    if (!made.empty())
+  // Never destroyed: the exit handler that removes the folder runs after static destructors.
+  static const std::string* dir = [] {
+    // Memory-backed when the system has it: the store target writes a file per input.
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                               : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "marblefall-fuzz-XXXXXX").string();
+    auto* made = new std::string(mkdtemp(pattern.data()) ? pattern : std::string());
+    if (!made->empty())
       std::atexit([] {
         std::error_code ec;
         std::filesystem::remove_all(ScratchDir(), ec);
       });
     return made;
   }();
-  return dir;
+  return *dir;
 }
 
 }  // namespace mf::fuzz

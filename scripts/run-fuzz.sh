@@ -17,7 +17,9 @@ for target in "$@"; do
   seeds=("$root/fuzz/regressions/$target")
   extra=()
   case "$target" in
-    csv) seeds+=("$root/assets/Resources/Data" "$root/tests/fixtures/data/Resources/Data") ;;
+    csv)
+      seeds+=("$root/assets/Resources/Data" "$root/tests/fixtures/data/Resources/Data")
+      extra+=(-max_len=8192) ;;  # the kept 200 kB header would otherwise set the input size
     template)
       seeds+=("$root/assets/Resources/Prefabs/Level" "$root/assets/Resources/Prefabs/Pieces" "$root/assets/Scenes")
       extra+=(-dict="$root/fuzz/template.dict" -max_len=65536) ;;
@@ -26,7 +28,7 @@ for target in "$@"; do
   existing=()
   for d in "${seeds[@]}"; do [ -d "$d" ] && existing+=("$d"); done
   log="$build/fuzz-$target.log"
-  "$build/fuzz_$target" "$corpus" "${existing[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  "$build/fuzz/fuzz_$target" "$corpus" "${existing[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$crashes/" -print_final_stats=1 "${extra[@]}" >"$log" 2>&1
   rc=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
