@@ -177,4 +177,13 @@ TEST(HostileFlagTest, EchoedArgumentsAreCutToAReadableLength) {
   }
 }
 
+TEST(HostileFlagTest, TemporaryFolderThatIsAFileFallsBackToTmp) {
+  // TMPDIR naming a file: the tools' scratch store goes to /tmp instead of aborting.
+  Outcome r = RunBinary("TMPDIR=/etc/passwd", "autoplay --level 1 --pulls 1");
+  EXPECT_FALSE(r.signalled) << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("level 1 template 1: "), std::string::npos) << r.output;
+  EXPECT_TRUE(r.errors.empty()) << r.output;
+}
+
 }  // namespace
