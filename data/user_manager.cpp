@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "data/csv_manager.h"
 #include "data/data_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -104,21 +105,22 @@ int Usable(const char* key, int value, int fallback, bool usable, const char* wh
 
 bool HasTemplate(const char* pattern, int number) { return eng::Templates::Exists(eng::Format(pattern, number)); }
 
-// Rows of the gift table of one type ("Ball" or "Stick").
+// Rows of the gift table of one type ("Ball" or "Stick"). The table is read directly so the
+// data manager's last answered row stays what the game asked for.
 int RowsOfType(const char* type) {
-  DataManager* data = DataManager::Inst();
+  const GiftRewardCsv& table = CsvManager::Inst()->GiftReward();
   int n = 0;
-  for (int i = 0; i < data->GiftRewardCount(); ++i)
-    if (const GiftRewardData* row = data->GetGiftReward(i); row && row->Type() == type) ++n;
+  for (int i = 0; i < table.listCount(); ++i)
+    if (const GiftRewardData* row = table.Get(i); row && row->Type() == type) ++n;
   return n;
 }
 
 // A stick skin is the default (0) or the skin number of a stick row of the gift table.
 bool IsStickSkin(int number) {
   if (number == 0) return true;
-  DataManager* data = DataManager::Inst();
-  for (int i = 0; i < data->GiftRewardCount(); ++i)
-    if (const GiftRewardData* row = data->GetGiftReward(i); row && row->Type() == "Stick" && row->Reward_Index() == number)
+  const GiftRewardCsv& table = CsvManager::Inst()->GiftReward();
+  for (int i = 0; i < table.listCount(); ++i)
+    if (const GiftRewardData* row = table.Get(i); row && row->Type() == "Stick" && row->Reward_Index() == number)
       return true;
   return false;
 }
