@@ -16,12 +16,16 @@
 
 namespace mf::fuzz {
 
-// The CSV parser with a row handler that reads every field through each typed getter.
+// The CSV parser with a row handler that reads fields through each typed getter (a few
+// per row: every bad value writes a message, and thousands of them per input only slow
+// the fuzzer down without reaching new code).
 inline void OneCsvInput(const uint8_t* data, size_t size) {
   GCSVParser csv;
   csv.SetFile("Fuzz/Table");
   csv.SetCallback([&csv](const GCSVParser::Row& row) {
+    int read = 0;
     for (const auto& [field, value] : row) {
+      if (++read > 8) break;
       (void)csv.GetItem_Int(row, field);
       (void)csv.GetItem_Int16(row, field);
       (void)csv.GetItem_UInt16(row, field);

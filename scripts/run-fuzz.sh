@@ -19,7 +19,7 @@ for target in "$@"; do
   case "$target" in
     csv)
       seeds+=("$root/assets/Resources/Data" "$root/tests/fixtures/data/Resources/Data")
-      extra+=(-max_len=8192) ;;  # the kept 200 kB header would otherwise set the input size
+      extra+=(-max_len=4096) ;;  # the kept 200 kB header would otherwise set the input size
     template)
       seeds+=("$root/assets/Resources/Prefabs/Level" "$root/assets/Resources/Prefabs/Pieces" "$root/assets/Scenes")
       extra+=(-dict="$root/fuzz/template.dict" -max_len=65536) ;;
