@@ -34,7 +34,10 @@ int RunHeadless(const Options& o) {
 }
 
 std::string ScratchDataDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "marblefall-tool-XXXXXX").string();
+  std::error_code ec;  // TMPDIR naming something that is not a folder must not abort the tool
+  std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  if (ec) tmp = "/tmp";
+  std::string pattern = (tmp / "marblefall-tool-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     std::fprintf(stderr, "marblefall: cannot make a scratch data folder under %s\n", pattern.c_str());
     return "";

@@ -1,9 +1,11 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <sstream>
 
 #include "engine/sdk/ad_sdk.h"
+#include "engine/core/short_text.h"
 
 namespace mf {
 
@@ -32,6 +34,15 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   if (x == std::string::npos) return false;
   return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 8192 &&
          h <= 8192;
+}
+
+// A scene is named by its file name in assets/Scenes, without folders or ending, so the
+// flag cannot reach a file outside that folder.
+bool IsSceneName(const std::string& s) {
+  if (s.empty() || s.size() > 64) return false;
+  for (unsigned char c : s)
+    if (!std::isalnum(c) && c != '_' && c != '-' && c != ' ') return false;
+  return true;
 }
 
 }  // namespace
@@ -64,7 +75,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   if (i < argc && argv[i][0] != '-') {
     o.command = argv[i++];
     if (o.command != "autoplay" && o.command != "events" && o.command != "screenshot" && o.command != "check-levels") {
-      error = "unknown command '" + o.command + "'";
+      error = "unknown command '" + eng::ShortText(o.command) + "'";
       return false;
     }
   }
@@ -72,7 +83,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     std::string a = argv[i];
     auto value = [&](std::string& v) {
       if (i + 1 >= argc) {
-        error = "flag " + a + " needs a value";
+        error = "flag " + eng::ShortText(a) + " needs a value";
         return false;
       }
       v = argv[++i];
@@ -87,10 +98,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.stats = true;
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) return error = "--frames takes a whole number of 0 or more, got '" + v + "'", false;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) return error = "--frames takes a whole number of 0 or more, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.seed)) return error = "--seed takes a whole number, got '" + v + "'", false;
+      if (!ParseNumber(v, o.seed)) return error = "--seed takes a whole number, got '" + eng::ShortText(v) + "'", false;
       o.seedGiven = true;
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
@@ -98,16 +109,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.dataDir = v;
     } else if (a == "--level") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.level) || o.level < 1) return error = "--level takes a level number of 1 or more, got '" + v + "'", false;
+      if (!ParseNumber(v, o.level) || o.level < 1) return error = "--level takes a level number of 1 or more, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--pulls") {
       if (!value(v)) return false;
-      if (!ParsePulls(v, o.pulls)) return error = "--pulls takes pin numbers like 2,1,3, got '" + v + "'", false;
+      if (!ParsePulls(v, o.pulls)) return error = "--pulls takes pin numbers like 2,1,3, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--out") {
       if (!value(v)) return false;
       o.out = v;
     } else if (a == "--window") {
       if (!value(v)) return false;
-      if (!ParseSize(v, o.windowW, o.windowH)) return error = "--window takes WIDTHxHEIGHT like 720x1280, got '" + v + "'", false;
+      if (!ParseSize(v, o.windowW, o.windowH)) return error = "--window takes WIDTHxHEIGHT like 720x1280, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--capture") {
       if (!value(v)) return false;
       o.capture = v;
@@ -127,9 +138,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return error = "--ad-time takes seconds from 0 to 60, got '" + v + "'", false;
     } else if (a == "--scene") {
       if (!value(v)) return false;
+      if (!IsSceneName(v)) return error = "--scene takes the name of a scene in the scenes folder, like InGame, got '" + eng::ShortText(v) + "'", false;
       o.scene = v;
     } else {
-      error = "unknown flag '" + a + "'";
+      error = "unknown flag '" + eng::ShortText(a) + "'";
       return false;
     }
   }

@@ -77,9 +77,7 @@ void SyncScreen(const eng::Window& w) {
 
 bool LoadScene(const Options& o) {
   eng::Random::Seed(o.seed);
-  if (eng::Engine::Get().LoadScene(o.scene)) return true;
-  eng::log::Error("scene \"{0}\" (Scenes/{0}.json) is missing or broken", o.scene);
-  return false;
+  return eng::Engine::Get().LoadScene(o.scene);  // a missing or broken scene has logged its line
 }
 
 // Leaves the engine and the screen as a headless run expects them.
