@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ad_screenshot.h"
 #include "app/autoplay.h"
 #include "app/events_command.h"
 #include "app/options.h"
@@ -12,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/sdk/ad_sdk.h"
 #include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
@@ -32,7 +34,10 @@ int RunHeadless(const Options& o) {
 }
 
 std::string ScratchDataDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "marblefall-tool-XXXXXX").string();
+  std::error_code ec;  // TMPDIR naming something that is not a folder must not abort the tool
+  std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  if (ec) tmp = "/tmp";
+  std::string pattern = (tmp / "marblefall-tool-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     std::fprintf(stderr, "marblefall: cannot make a scratch data folder under %s\n", pattern.c_str());
     return "";
@@ -43,6 +48,7 @@ std::string ScratchDataDir() {
 // A picture of a level: at its start, or once the listed pins are pulled and the level is
 // decided (then --frames more frames let the balls come to rest).
 int Screenshot(const Options& o) {
+  if (!o.showAd.empty()) return RunAdScreenshot(o);
   if (o.pulls.empty()) return RunScreenshot(o);
   return RunScreenshotAfter(o, [&] {
     AutoplayRequest req;
@@ -82,6 +88,9 @@ int RunApp(int argc, char** argv) {
   }
   InstallUiScreens();
   if (o.command == "events") return RunEventsCommand(o.dataDir);
+  eng::sdk::AdBehaviour ads = eng::sdk::AdBehaviour::Ready;
+  eng::sdk::ParseAdBehaviour(o.ads, ads);
+  eng::sdk::AdSdk::SetLaunchBehaviour(ads);
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.
     o.dataDir = ScratchDataDir();

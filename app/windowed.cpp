@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -79,9 +80,7 @@ void SyncScreen(const eng::Window& w) {
 
 bool LoadScene(const Options& o) {
   eng::Random::Seed(o.seed);
-  if (eng::Engine::Get().LoadScene(o.scene)) return true;
-  eng::log::Error("scene \"{0}\" (Scenes/{0}.json) is missing or broken", o.scene);
-  return false;
+  return eng::Engine::Get().LoadScene(o.scene);  // a missing or broken scene has logged its line
 }
 
 // Leaves the engine and the screen as a headless run expects them.
@@ -104,6 +103,7 @@ int RunWindowed(const Options& o) {
   if (!gl.Init()) return 1;
   eng::Audio::OpenDevice();
   window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
+  window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };
   window.onText = [](const std::string& text) {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>()) ui->FeedText(text);
   };

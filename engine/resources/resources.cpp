@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,8 @@ fs::path DefaultAssetsDir() {
   if (n > 0) {
     buf[n] = 0;
     fs::path beside = fs::path(buf).parent_path().parent_path() / "assets";
-    if (fs::exists(beside / "Resources")) return beside;
+    std::error_code ec;
+    if (fs::exists(beside / "Resources", ec)) return beside;
   }
   return fs::path(MF_SOURCE_DIR) / "assets";
 }
@@ -53,8 +55,9 @@ void BuildIndex() {
   if (!fs::exists(root, ec)) return;
   for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
-    if (!it->is_regular_file()) continue;
-    s.index[Lower(fs::relative(it->path(), root).generic_string())] = it->path();
+    if (!it->is_regular_file(ec) || ec) continue;
+    fs::path relative = it->path().lexically_relative(root);
+    if (!relative.empty()) s.index[Lower(relative.generic_string())] = it->path();
   }
 }
 
@@ -119,9 +122,16 @@ std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path, const st
 std::shared_ptr<const nlohmann::json> LoadTemplate(const std::string& path) { return LoadJson(path, ".json"); }
 
 std::shared_ptr<const nlohmann::json> LoadScene(const std::string& name) {
+  // A scene is a file of the scenes folder itself: no folder part, nothing that climbs out.
+  if (name.empty() || name.size() > 255 || name == "." || name == ".." ||
+      name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+    log::Error("scene \"{0}\": not a file name in {1}", ShortText(name), (S().assets / "Scenes").string());
+    return nullptr;
+  }
   fs::path file = S().assets / "Scenes" / (name + ".json");
-  if (!fs::exists(file)) {
-    log::Error("scene '{0}' not found at {1}", name, file.string());
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    log::Error("scene \"{0}\" not found at {1}", ShortText(name), ShortText(file.string(), 200));
     return nullptr;
   }
   return ParseCached("scene:" + name, file, "Scenes/" + name + ".json");
