@@ -1,7 +1,8 @@
 // The interface's cost per frame: level 1 of the real game with the level clear screen
 // shown (layout of every element, the draw list of panels, text and icons), beside the same
-// level without any popup, in the same run. Counters: the interface's vertices and batches
-// (each batch is one draw call in the window) and the ratio of the two frame times.
+// level with the HUD alone and beside the game's own frame, in the same run. Counters: the
+// interface's vertices and batches (each batch is one draw call in the window), the ratio
+// to the HUD alone and the clear screen's share of a game frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,36 +41,36 @@ bool BuildLevelOne(bool withClearScreen) {
   return true;
 }
 
-// One frame's interface work as the window does it: the game frame, then gathering the
-// frame to draw (which lays out the interface and builds its draw list).
-double FrameMs(eng::RenderFrame& f, int frames) {
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) {
-    eng::Engine::Get().Frame(1.0f / 60.0f);
-    eng::RenderSystem::Gather(f);
-  }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+double Ms(std::chrono::steady_clock::time_point since, int n) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count() / std::max(1, n);
 }
 
+// Gathering a frame lays out the interface and builds its draw list (the GL side then
+// makes one draw per batch). Measured with the clear screen shown, beside the same scene
+// with it hidden (the HUD alone) and beside the game frame itself, all in this run.
 void BM_ClearScreenLayoutAndDrawList(benchmark::State& state) {
   eng::log::SetQuiet(true);
   eng::RenderFrame f;
-  if (!BuildLevelOne(false)) {
-    state.SkipWithError("level 1 could not be built");
-    return;
-  }
-  const double without = FrameMs(f, 120);  // the baseline, measured in this run
   if (!BuildLevelOne(true)) {
     state.SkipWithError("the clear screen could not be built");
     return;
   }
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    eng::Engine::Get().Frame(1.0f / 60.0f);
-    eng::RenderSystem::Gather(f);
-  }
-  const double with = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                      double(std::max<int64_t>(1, state.iterations()));
+  eng::GameObject* screen = &mf::UILevelClear::Inst()->gameObject();
+  constexpr int kBaseline = 400;
+  screen->SetActive(false);
+  for (int i = 0; i < 20; ++i) eng::RenderSystem::Gather(f);  // warm: the atlas is painted on first use
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kBaseline; ++i) eng::RenderSystem::Gather(f);
+  const double hudOnly = Ms(t0, kBaseline);
+  t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 60; ++i) eng::Engine::Get().Frame(1.0f / 60.0f);
+  const double gameFrame = Ms(t0, 60);
+  screen->SetActive(true);
+  for (int i = 0; i < 60; ++i) eng::Engine::Get().Frame(1.0f / 60.0f);  // entrance done
+  for (auto _ : state) eng::RenderSystem::Gather(f);
+  t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kBaseline; ++i) eng::RenderSystem::Gather(f);
+  const double withScreen = Ms(t0, kBaseline);
   size_t vertices = 0, batches = 0;
   for (const eng::UiDrawList& u : f.ui) {
     vertices += u.vertices.size();
@@ -78,9 +79,11 @@ void BM_ClearScreenLayoutAndDrawList(benchmark::State& state) {
   state.counters["ui_elements"] = double(eng::ui::System().elements().size());
   state.counters["ui_vertices"] = double(vertices);
   state.counters["ui_draw_calls"] = double(batches);
-  state.counters["without_ms"] = without;
-  state.counters["with_ms"] = with;
-  state.counters["ratio"] = without > 0 ? with / without : 0.0;
+  state.counters["hud_only_ms"] = hudOnly;
+  state.counters["with_clear_ms"] = withScreen;
+  state.counters["game_frame_ms"] = gameFrame;
+  state.counters["ratio_to_hud"] = hudOnly > 0 ? withScreen / hudOnly : 0.0;
+  state.counters["share_of_frame"] = gameFrame > 0 ? (withScreen - hudOnly) / gameFrame : 0.0;
   eng::Engine::Reset();
 }
 BENCHMARK(BM_ClearScreenLayoutAndDrawList)->Unit(benchmark::kMicrosecond);
