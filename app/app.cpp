@@ -7,11 +7,13 @@
 
 #include "app/autoplay.h"
 #include "app/events_command.h"
+#include "app/frame_stats.h"
 #include "app/options.h"
 #include "app/windowed.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics.h"
 #include "engine/store/store.h"
 
 namespace mf {
@@ -24,19 +26,40 @@ int RunHeadless(const Options& o) {
   if (!e.LoadScene(o.scene)) return 1;
   const float dt = 1.0f / 60.0f;
   const long long frames = o.frames < 0 ? 600 : o.frames;
-  for (long long i = 0; i < frames; ++i) e.Frame(dt);
+  FrameStats stats(o.stats);
+  for (long long i = 0; i < frames; ++i) {
+    const double cpuStart = ThreadCpuMs();
+    e.Frame(dt);
+    const double cpuMs = ThreadCpuMs() - cpuStart;
+    stats.FirstFrameDrawn();
+    stats.Add(dt, cpuMs, 0, 0, eng::Physics::lastStepMs());
+  }
+  stats.Finish();
   eng::Engine::Reset();
   return 0;
 }
 
-std::string ScratchDataDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "marblefall-tool-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "marblefall: cannot make a scratch data folder under %s\n", pattern.c_str());
-    return "";
+// A throw-away data folder for a tool run, removed with everything in it when the run ends.
+class ScratchDataDir {
+ public:
+  bool Make() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "marblefall-tool-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "marblefall: cannot make a scratch data folder under %s\n", pattern.c_str());
+      return false;
+    }
+    path_ = pattern;
+    return true;
   }
-  return pattern;
-}
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // A picture of a level: at its start, or once the listed pins are pulled and the level is
 // decided (then --frames more frames let the balls come to rest).
@@ -79,10 +102,11 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
   if (o.command == "events") return RunEventsCommand(o.dataDir);
+  ScratchDataDir scratch;  // declared first, so it goes last: after the store has closed
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.
-    o.dataDir = ScratchDataDir();
-    if (o.dataDir.empty()) return 1;
+    if (!scratch.Make()) return 1;
+    o.dataDir = scratch.path();
   }
   if (o.command == "autoplay") return RunAutoplay(o);
   const bool windowed = !o.headless && o.command != "screenshot";

@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <glm/glm.hpp>
@@ -37,10 +38,15 @@ class Runner {
   explicit Runner(float limit) : limit_(limit) {}
   // One frame; false once the level is decided or the time is up.
   bool Step() {
+    const auto t0 = std::chrono::steady_clock::now();
     eng::Engine::Get().Frame(kDt);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (ms > worstMs_) worstMs_ = ms, worstFrame_ = frames_;
     ++frames_;
     return !Over();
   }
+  double worstMs() const { return worstMs_; }
+  int worstFrame() const { return worstFrame_; }
   bool Decided() const { return GameManager::Inst()->state() != GameManager::eState::None; }
   bool Over() const { return Decided() || seconds() >= limit_; }
   float seconds() const { return frames_ * kDt; }
@@ -49,6 +55,8 @@ class Runner {
  private:
   float limit_;
   int frames_ = 0;
+  double worstMs_ = 0.0;
+  int worstFrame_ = -1;
 };
 
 std::vector<Ball*> BallsOf(Level& level) { return level.gameObject().GetComponentsInChildren<Ball>(); }
@@ -207,6 +215,8 @@ AutoplayResult PlayLevel(const AutoplayRequest& request) {
   while (run.Step()) {
   }
   r.ran = true;
+  r.worstFrameMs = run.worstMs();
+  r.worstFrame = run.worstFrame();
   Measure(r, run);
   return r;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_stats.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -26,38 +27,6 @@ namespace {
 // Set by SIGUSR1: the next frame is written to a PNG (end-to-end tests look at the game this way).
 volatile std::sig_atomic_t g_captureRequested = 0;
 void OnCaptureSignal(int) { g_captureRequested = 1; }
-
-// Frame statistics for --stats, summed over one second.
-class StatsMeter {
- public:
-  explicit StatsMeter(bool on) : on_(on) {}
-
-  void Add(double frameSeconds, double cpuSeconds, int drawCalls, int balls, double physicsMs) {
-    if (!on_) return;
-    frames_ += 1;
-    frameSum_ += frameSeconds;
-    cpuSum_ += cpuSeconds;
-    physicsSum_ += physicsMs;
-    drawCalls_ = drawCalls;
-    balls_ = balls;
-    if (frameSum_ < 1.0) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "frame %.1f ms (cpu %.1f ms)  draw calls %d  balls %d  physics %.2f ms",
-                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
-    eng::log::Info("stats: {0}", std::string(line));
-    char overlay[160];
-    std::snprintf(overlay, sizeof overlay, "frame %.1f ms  cpu %.1f ms\ndraw calls %d  balls %d\nphysics %.2f ms",
-                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
-    eng::RenderSystem::SetOverlayText(overlay);
-    frames_ = 0;
-    frameSum_ = cpuSum_ = physicsSum_ = 0.0;
-  }
-
- private:
-  bool on_;
-  int frames_ = 0, drawCalls_ = 0, balls_ = 0;
-  double frameSum_ = 0.0, cpuSum_ = 0.0, physicsSum_ = 0.0;
-};
 
 // What the frame pacer aims at: the game's request, else the display's rate.
 int TargetFps(const eng::Window& w) {
@@ -112,7 +81,7 @@ int RunWindowed(const Options& o) {
   if (!o.capture.empty()) std::signal(SIGUSR1, OnCaptureSignal);
   eng::Engine& e = eng::Engine::Get();
   eng::FramePacer pacer;
-  StatsMeter stats(o.stats);
+  FrameStats stats(o.stats);
   int vsyncFor = -1;  // the target the swap interval was last chosen for
   bool vsync = false;
   float dt = 1.0f / 60.0f;
@@ -126,7 +95,7 @@ int RunWindowed(const Options& o) {
       vsync = window.SetVSync(fps == window.displayRefreshRate()) && fps == window.displayRefreshRate();
       vsyncFor = fps;
     }
-    double start = eng::FramePacer::Now();
+    const double cpuStart = ThreadCpuMs();
     e.System<eng::RenderSystem>();
     e.Frame(dt);
     int dw = 0, dh = 0;
@@ -139,14 +108,16 @@ int RunWindowed(const Options& o) {
       std::string file = o.capture + "-" + std::to_string(++captures) + ".png";
       if (gl.ReadPixels(w, h, rgba) && eng::WritePng(file, w, h, rgba)) eng::log::Info("captured {0}", file);
     }
-    double cpu = eng::FramePacer::Now() - start;
     window.Swap();
+    const double cpuMs = ThreadCpuMs() - cpuStart;
+    stats.FirstFrameDrawn();
     pacer.Wait(vsync ? 0 : fps);
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
     auto* rs = e.FindSystem<eng::RenderSystem>();
-    stats.Add(pacer.lastFrameSeconds(), cpu, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+    stats.Add(pacer.lastFrameSeconds(), cpuMs, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   }
+  stats.Finish();
   Finish();
   eng::Audio::CloseDevice();
   return 0;

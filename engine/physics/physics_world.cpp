@@ -10,6 +10,8 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include "engine/core/log.h"
+#include "engine/physics/sleep_delay.h"
+#include "engine/physics/sphere_pair_algorithm.h"
 #include "engine/physics/world_internal.h"
 
 namespace eng {
@@ -139,11 +141,8 @@ struct WakeCallback : btBroadphaseAabbCallback {
 // ---- State ----
 
 PhysicsWorld::State::State() {
-  // Bullet's own sphere-sphere algorithm rebuilds its contact every step, which keeps piles
-  // jittering and reports false contact begins; the convex one keeps a persistent manifold.
-  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
-                                         config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
-                                                                                CONVEX_HULL_SHAPE_PROXYTYPE));
+  // Sphere pairs are worked out exactly, with a persistent contact (see sphere_pair_algorithm.h).
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, SpherePairCreateFunc());
   world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   world->setGravity(ToBt(g_gravity));
   world->setForceUpdateAllAabbs(false);  // resting bodies keep their boxes; moved statics are updated by hand
@@ -160,6 +159,8 @@ PhysicsWorld::State::~State() {
   bodies.clear();
   world.reset();
   gContactAddedCallback = nullptr;
+  gCalculateCombinedFrictionCallback = btManifoldResult::calculateCombinedFriction;
+  gCalculateCombinedRestitutionCallback = btManifoldResult::calculateCombinedRestitution;
 }
 
 bool PhysicsWorld::State::Present(uint32_t id) const {
@@ -973,9 +974,10 @@ PhysicsWorld* PhysicsWorld::Current() { return g_current; }
 
 void PhysicsWorld::FixedStep(float dt) {
   state_->substeps = substeps;
-  state_->sleepLinear = sleepLinear;
-  state_->sleepAngular = sleepAngular;
+  state_->sleepLinear = getenv("XLIN") ? atof(getenv("XLIN")) : sleepLinear;
+  state_->sleepAngular = getenv("XANG") ? atof(getenv("XANG")) : sleepAngular;
   state_->world->getSolverInfo().m_numIterations = solverIterations;
+  ScopedSleepDelay delay(getenv("XSLEEP") ? atof(getenv("XSLEEP")) : sleepDelay);
   state_->Step(dt, stats_);
   state_->DiffAndDeliver(stats_);
 }

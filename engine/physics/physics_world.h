@@ -39,9 +39,11 @@ class PhysicsWorld : public EngineSystem {
   int substeps = 2;
   // Solver passes per internal step.
   int solverIterations = 10;
-  // Speeds (m/s, rad/s) below which a body counts as resting; resting for 2 s, it sleeps.
+  // Speeds (m/s, rad/s) below which a body counts as resting; resting for `sleepDelay`
+  // seconds, it sleeps (a settled pile stops costing anything a second sooner than Bullet's 2 s).
   float sleepLinear = 0.5f;
   float sleepAngular = 0.8f;
+  float sleepDelay = 1.0f;
 
   struct Stats {
     double stepMs = 0.0;      // the whole fixed step, events excluded
