@@ -31,7 +31,7 @@ int RunHeadless(const Options& o) {
     const double cpuStart = ThreadCpuMs();
     e.Frame(dt);
     const double cpuMs = ThreadCpuMs() - cpuStart;
-    stats.FirstFrameDrawn();
+    stats.FirstGameFrameDrawn();
     stats.Add(dt, cpuMs, 0, 0, eng::Physics::lastStepMs());
   }
   stats.Finish();

@@ -34,6 +34,13 @@ void FrameStats::FirstFrameDrawn() {
   eng::log::Info("stats: first frame drawn");
 }
 
+void FrameStats::FirstGameFrameDrawn() {
+  FirstFrameDrawn();
+  if (!on_ || announcedGame_) return;
+  announcedGame_ = true;
+  eng::log::Info("stats: first game frame drawn");
+}
+
 void FrameStats::Add(double frameSeconds, double cpuMs, int drawCalls, int balls, double physicsMs) {
   if (!on_) return;
   window_.push_back(cpuMs);

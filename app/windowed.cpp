@@ -1,5 +1,7 @@
 #include "app/windowed.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -49,6 +51,18 @@ bool LoadScene(const Options& o) {
   return false;
 }
 
+// The start-up screen: the window shows the game's colour the moment it opens, while the
+// sound device opens and the scene loads, instead of whatever the window held before.
+void ShowStartUpScreen(eng::Window& w) {
+  int dw = 0, dh = 0;
+  w.DrawableSize(dw, dh);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0.53f, 0.49f, 0.80f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  w.Swap();
+}
+
 // Leaves the engine and the screen as a headless run expects them.
 void Finish() {
   eng::RenderSystem::SetBackend(nullptr);
@@ -67,7 +81,10 @@ int RunWindowed(const Options& o) {
   if (!window.Open(ws)) return 1;
   eng::GlRenderer gl;
   if (!gl.Init()) return 1;
-  eng::Audio::OpenDevice();
+  FrameStats stats(o.stats);
+  ShowStartUpScreen(window);
+  stats.FirstFrameDrawn();
+  eng::Audio::OpenDeviceInBackground();
   window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
   SyncScreen(window);
   eng::RenderSystem::SetBackend(&gl);
@@ -81,7 +98,6 @@ int RunWindowed(const Options& o) {
   if (!o.capture.empty()) std::signal(SIGUSR1, OnCaptureSignal);
   eng::Engine& e = eng::Engine::Get();
   eng::FramePacer pacer;
-  FrameStats stats(o.stats);
   int vsyncFor = -1;  // the target the swap interval was last chosen for
   bool vsync = false;
   float dt = 1.0f / 60.0f;
@@ -110,7 +126,7 @@ int RunWindowed(const Options& o) {
     }
     window.Swap();
     const double cpuMs = ThreadCpuMs() - cpuStart;
-    stats.FirstFrameDrawn();
+    stats.FirstGameFrameDrawn();
     pacer.Wait(vsync ? 0 : fps);
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));

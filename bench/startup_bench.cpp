@@ -1,6 +1,7 @@
 // Start-up: the game binary started afresh until its first frame is drawn, beside the same
 // binary printing its --help (process start, dynamic linking, exit) in the same run.
-//   windowed_ms   to the first frame on screen (needs a display: make bench runs under Xvfb)
+//   windowed_ms   to the first frame on screen, the start-up screen (needs a display: make
+//                 bench runs under Xvfb); windowed_game_ms to the first frame of the game
 //   headless_ms   to the first headless frame run
 //   help_ms       to --help's exit
 // Each is the median of 15 starts, taken in turns; ratios are against --help. The runs use a
@@ -76,16 +77,20 @@ void BM_StartUp(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
   const bool windowed = display && *display;
   const std::string drawn = "stats: first frame drawn";
-  std::vector<double> help, headless, window;
+  const std::string game = "stats: first game frame drawn";
+  std::vector<double> help, headless, window, windowGame;
   bool failed = false;
   for (auto _ : state) {
     for (int i = 0; i < 15; ++i) {
       help.push_back(MsUntil({"--help"}, ""));
       headless.push_back(MsUntil({"--headless", "--frames", "1", "--stats", "--data-dir", dir.string()}, drawn));
-      if (windowed) window.push_back(MsUntil({"--frames", "1", "--stats", "--data-dir", dir.string()}, drawn));
+      if (windowed) {
+        window.push_back(MsUntil({"--frames", "1", "--stats", "--data-dir", dir.string()}, drawn));
+        windowGame.push_back(MsUntil({"--frames", "1", "--stats", "--data-dir", dir.string()}, game));
+      }
     }
   }
-  for (const auto* v : {&help, &headless, &window})
+  for (const auto* v : {&help, &headless, &window, &windowGame})
     failed = failed || std::any_of(v->begin(), v->end(), [](double ms) { return ms < 0; });
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -99,6 +104,7 @@ void BM_StartUp(benchmark::State& state) {
   if (windowed) {
     state.counters["windowed_ms"] = Median(window);
     state.counters["windowed_ratio"] = Median(window) / Median(help);
+    state.counters["windowed_game_ms"] = Median(windowGame);
   } else {
     state.SetLabel("no display: windowed start-up not measured");
   }
