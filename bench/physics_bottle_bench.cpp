@@ -3,19 +3,20 @@
 // default configuration (dynamic-tree broadphase, its own collision algorithms, solver and
 // sleep settings) holding the same bodies: the same walls, the same balls (mass, friction,
 // kept in the puzzle's plane) stepped at the same 100 Hz for the same time. Each iteration
-// pours for 3 s (150 fixed steps of 0.02 s), then steps on until every ball sleeps or 30 s
-// have passed. Times are the thread's CPU time, so other work on the machine counts little;
-// each counter is the median over the iterations.
+// pours for 3 s (150 fixed steps of 0.02 s); the first one then steps on until every ball
+// sleeps or 20 s have passed. Times are the thread's CPU time, so other work on the machine
+// counts less; the pour counters are the median over the iterations.
 //   engine_ms, bullet_ms      per 0.02 s step while pouring; ratio = engine / bare Bullet
-//   rest_s, bullet_rest_s     simulated seconds until every ball slept (30 = never)
+//   rest_s, bullet_rest_s     simulated seconds until every ball slept (20 = not by then)
 //   rest_cpu_ms, ...          CPU from the start of the pour until then; rest_ratio
 //   outside, bullet_outside   balls that ended outside the bottle (must be 0 for the engine)
-//   events_ms                 pair diff plus event dispatch per step; begins_per_step
+//   events_ms                 pair diff plus event dispatch per step (wall time); begins_per_step
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -31,7 +32,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kPourSteps = 150;
-constexpr int kMaxSteps = 1500;  // 30 s
+constexpr int kMaxSteps = 1000;  // 20 s
 
 double CpuMs() {
   timespec t;
@@ -91,7 +92,7 @@ struct Listener : eng::Component {
   void OnCollisionEnter(const eng::Collision&) override { ++begins; }
 };
 
-Run PourEngine(const Bottle& bottle) {
+Run PourEngine(const Bottle& bottle, bool toRest) {
   eng::Engine::Reset();
   eng::GameObject* root = eng::GameObject::Create("Bottle");
   for (const Wall& w : bottle.walls) {
@@ -117,16 +118,17 @@ Run PourEngine(const Bottle& bottle) {
   const double c0 = CpuMs();
   int step = 0;
   for (; step < kMaxSteps; ++step) {
-    const double cs = CpuMs();
+    const auto ws = std::chrono::steady_clock::now();
     world.FixedStep(kStep);
-    if (step < kPourSteps) events += CpuMs() - cs - world.stats().stepMs + world.stats().diffMs;
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ws).count();
+    if (step < kPourSteps) events += wallMs - world.stats().stepMs + world.stats().diffMs;
     if (step + 1 == kPourSteps) r.pourMs = (CpuMs() - c0) / kPourSteps;
-    if (step >= kPourSteps && world.stats().awakeBodies == 0) break;
+    if (step + 1 >= kPourSteps && (!toRest || world.stats().awakeBodies == 0)) break;
   }
   r.restCpuMs = CpuMs() - c0;
   r.restS = (step + 1) * kStep;
   r.eventsMs = events / kPourSteps;
-  r.begins = double(Listener::begins) / step;
+  r.begins = double(Listener::begins) / (step + 1);
   for (eng::GameObject* go : balls) r.outside += !bottle.Inside(go->transform().position());
   eng::Engine::Reset();
   return r;
@@ -178,7 +180,7 @@ struct Bare {
   }
 };
 
-Run PourBare(const Bottle& bottle) {
+Run PourBare(const Bottle& bottle, bool toRest) {
   Bare bare(bottle);
   Run r;
   const double c0 = CpuMs();
@@ -186,7 +188,7 @@ Run PourBare(const Bottle& bottle) {
   for (; step < kMaxSteps; ++step) {
     bare.Step();
     if (step + 1 == kPourSteps) r.pourMs = (CpuMs() - c0) / kPourSteps;
-    if (step >= kPourSteps && bare.Resting()) break;
+    if (step + 1 >= kPourSteps && (!toRest || bare.Resting())) break;
   }
   r.restCpuMs = CpuMs() - c0;
   r.restS = (step + 1) * kStep;
@@ -202,16 +204,19 @@ void BM_PourIntoBottle(benchmark::State& state) {
   std::vector<double> engine, bare, ratio, rest, bareRest, restRatio, restS, bareRestS, events, begins;
   int outside = 0, bareOutside = 0;
   for (auto _ : state) {
-    Run e = PourEngine(bottle);
-    Run b = PourBare(bottle);
+    const bool toRest = engine.empty();
+    Run e = PourEngine(bottle, toRest);
+    Run b = PourBare(bottle, toRest);
     engine.push_back(e.pourMs);
     bare.push_back(b.pourMs);
     ratio.push_back(e.pourMs / b.pourMs);
-    rest.push_back(e.restCpuMs);
-    bareRest.push_back(b.restCpuMs);
-    restRatio.push_back(e.restCpuMs / b.restCpuMs);
-    restS.push_back(e.restS);
-    bareRestS.push_back(b.restS);
+    if (toRest) {
+      rest.push_back(e.restCpuMs);
+      bareRest.push_back(b.restCpuMs);
+      restRatio.push_back(e.restCpuMs / b.restCpuMs);
+      restS.push_back(e.restS);
+      bareRestS.push_back(b.restS);
+    }
     events.push_back(e.eventsMs);
     begins.push_back(e.begins);
     outside = std::max(outside, e.outside);
@@ -230,8 +235,8 @@ void BM_PourIntoBottle(benchmark::State& state) {
   state.counters["outside"] = outside;
   state.counters["bullet_outside"] = bareOutside;
 }
-BENCHMARK(BM_PourIntoBottle)->Arg(500)->Iterations(5)->Unit(benchmark::kSecond);
-BENCHMARK(BM_PourIntoBottle)->Arg(1500)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PourIntoBottle)->Arg(500)->Iterations(7)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PourIntoBottle)->Arg(1500)->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PourIntoBottle)->Arg(3000)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -974,10 +974,10 @@ PhysicsWorld* PhysicsWorld::Current() { return g_current; }
 
 void PhysicsWorld::FixedStep(float dt) {
   state_->substeps = substeps;
-  state_->sleepLinear = getenv("XLIN") ? atof(getenv("XLIN")) : sleepLinear;
-  state_->sleepAngular = getenv("XANG") ? atof(getenv("XANG")) : sleepAngular;
+  state_->sleepLinear = sleepLinear;
+  state_->sleepAngular = sleepAngular;
   state_->world->getSolverInfo().m_numIterations = solverIterations;
-  ScopedSleepDelay delay(getenv("XSLEEP") ? atof(getenv("XSLEEP")) : sleepDelay);
+  ScopedSleepDelay delay(sleepDelay);
   state_->Step(dt, stats_);
   state_->DiffAndDeliver(stats_);
 }
