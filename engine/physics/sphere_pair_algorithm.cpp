@@ -13,26 +13,6 @@
 namespace eng {
 namespace {
 
-btVector3 NormalOnB(const btVector3& diff, btScalar len) { return len > SIMD_EPSILON ? diff / len : btVector3(1, 0, 0); }
-btVector3 OnB(const btCollisionObjectWrapper* b, btScalar rb, const btVector3& diff, btScalar len) {
-  return b->getWorldTransform().getOrigin() + rb * NormalOnB(diff, len);
-}
-
-// What a contact carries from one step to the next.
-struct Impulses {
-  btScalar normal = 0, lateral1 = 0, lateral2 = 0;
-  int lifeTime = 0;
-  static Impulses Of(const btManifoldPoint& p) {
-    return {p.m_appliedImpulse, p.m_appliedImpulseLateral1, p.m_appliedImpulseLateral2, p.m_lifeTime};
-  }
-  void To(btManifoldPoint& p) const {
-    p.m_appliedImpulse = normal;
-    p.m_appliedImpulseLateral1 = lateral1;
-    p.m_appliedImpulseLateral2 = lateral2;
-    p.m_lifeTime = lifeTime + 1;
-  }
-};
-
 class SpherePairAlgorithm : public btActivatingCollisionAlgorithm {
  public:
   // `shared` is the manifold of a compound the pair belongs to, else nullptr.
@@ -63,22 +43,15 @@ class SpherePairAlgorithm : public btActivatingCollisionAlgorithm {
       ownManifold_ = true;
     }
     out->setPersistentManifold(manifold_);
-    const bool near = gap <= manifold_->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
-    if (!ownManifold_) {
-      // A compound's shared manifold: its points are matched and refreshed by the compound.
-      if (near) out->addContactPoint(NormalOnB(diff, len), OnB(b, rb, diff, len), gap);
-      return;
+    if (gap <= manifold_->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold) {
+      const btVector3 normalOnB = len > SIMD_EPSILON ? diff / len : btVector3(1, 0, 0);
+      const btVector3 onB = b->getWorldTransform().getOrigin() + rb * normalOnB;
+      // Matched against the points already held, so the contact keeps its warm-start impulse.
+      out->addContactPoint(normalOnB, onB, gap);
     }
-    // Two spheres touch at one point. The manifold holds just that one, moved to where the
-    // balls touch now and keeping the impulses of the last step, so the solver starts warm
-    // and has one row per pair (a rolling ball would otherwise leave a trail of old points).
-    Impulses kept;
-    const bool had = manifold_->getNumContacts() > 0;
-    if (had) kept = Impulses::Of(manifold_->getContactPoint(0));
-    manifold_->clearManifold();
-    if (!near) return;
-    out->addContactPoint(NormalOnB(diff, len), OnB(b, rb, diff, len), gap);
-    if (had && manifold_->getNumContacts() > 0) kept.To(manifold_->getContactPoint(0));
+    // Points the balls have rolled or drifted away from go; a compound refreshes its own
+    // shared manifold.
+    if (ownManifold_) out->refreshContactPoints();
   }
 
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
