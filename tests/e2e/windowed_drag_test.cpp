@@ -168,7 +168,9 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
     _exit(127);
   }
   ASSERT_GT(game, 0);
-  std::string wid = Output("xdotool search --sync --onlyvisible --name '^Marblefall$' 2>/dev/null | head -n 1");
+  // This game's own window: other tests may have a window of the same name open meanwhile.
+  std::string wid = Output("xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
+                           " --name '^Marblefall$' 2>/dev/null | head -n 1");
   while (!wid.empty() && (wid.back() == '\n' || wid.back() == ' ')) wid.pop_back();
   ASSERT_FALSE(wid.empty()) << "the game window did not appear";
   std::this_thread::sleep_for(3s);  // the balls come out and settle on the pin
