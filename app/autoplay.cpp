@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/frame_stats.h"
 #include "data/user_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
@@ -39,13 +40,16 @@ class Runner {
   // One frame; false once the level is decided or the time is up.
   bool Step() {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadCpuMs();
     eng::Engine::Get().Frame(kDt);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (ms > worstMs_) worstMs_ = ms, worstFrame_ = frames_;
+    worstCpuMs_ = std::max(worstCpuMs_, ThreadCpuMs() - c0);
     ++frames_;
     return !Over();
   }
   double worstMs() const { return worstMs_; }
+  double worstCpuMs() const { return worstCpuMs_; }
   int worstFrame() const { return worstFrame_; }
   bool Decided() const { return GameManager::Inst()->state() != GameManager::eState::None; }
   bool Over() const { return Decided() || seconds() >= limit_; }
@@ -55,7 +59,7 @@ class Runner {
  private:
   float limit_;
   int frames_ = 0;
-  double worstMs_ = 0.0;
+  double worstMs_ = 0.0, worstCpuMs_ = 0.0;
   int worstFrame_ = -1;
 };
 
@@ -217,6 +221,7 @@ AutoplayResult PlayLevel(const AutoplayRequest& request) {
   r.ran = true;
   r.worstFrameMs = run.worstMs();
   r.worstFrame = run.worstFrame();
+  r.worstFrameCpuMs = run.worstCpuMs();
   Measure(r, run);
   return r;
 }

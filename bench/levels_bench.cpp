@@ -4,9 +4,12 @@
 // the orders of the level's pins until one clears it (levels change; the benchmark follows).
 // Each level is then played three more times; worst_ms is the median of the runs' worst frame
 // (wall time, the decision included), budget_ms the 2 ms a step may take, ratio = worst /
-// budget. Counters per level: worst_ms, median of the four runs, frame (the worst frame's
-// number), pins, orders_tried, cleared (0 when no order cleared it: the worst frame of the
-// last order tried is shown then), log_errors (error lines the game logged meanwhile).
+// budget. worst_cpu_ms is the same for the game thread's CPU time, which leaves out waiting
+// (for the disk when the level is decided): on a machine whose disk is busy with other work
+// the wall time of that frame swings widely. Also per level: worst_of_all_runs_ms, frame
+// (the worst frame's number), pins, orders_tried, cleared (0 when no order cleared it: the
+// worst frame of the last order tried is shown then), log_errors (error lines the game logged
+// meanwhile).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,19 +92,22 @@ void BM_LevelWorstFrame(benchmark::State& state) {
       cleared = found.outcome == "Clear";
     } while (!cleared && tried < kMaxOrders && std::next_permutation(order.begin(), order.end()));
   }
-  std::vector<double> worst{found.worstFrameMs};
+  std::vector<double> worst{found.worstFrameMs}, worstCpu{found.worstFrameCpuMs};
   int frame = found.worstFrame;
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
       mf::AutoplayResult r = Play(level, order);
       worst.push_back(r.worstFrameMs);
+      worstCpu.push_back(r.worstFrameCpuMs);
       if (r.worstFrameMs >= *std::max_element(worst.begin(), worst.end())) frame = r.worstFrame;
     }
   }
   std::sort(worst.begin(), worst.end());
+  std::sort(worstCpu.begin(), worstCpu.end());
   const double median = 0.5 * (worst[1] + worst[2]);
   state.counters["worst_ms"] = median;
   state.counters["worst_of_all_runs_ms"] = worst.back();
+  state.counters["worst_cpu_ms"] = 0.5 * (worstCpu[1] + worstCpu[2]);
   state.counters["budget_ms"] = kBudgetMs;
   state.counters["ratio"] = median / kBudgetMs;
   state.counters["frame"] = frame;

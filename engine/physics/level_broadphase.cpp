@@ -66,8 +66,15 @@ void LevelBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroa
                               const btVector3& lo, const btVector3& hi) {
   if (!fitted_) return inner_->rayTest(from, to, callback, lo, hi);
   // The sweep has no tree to walk a ray down: test every box, grown by the box of the shape
-  // swept along the ray (zero for a plain ray). Rays are few: pointer picks and fast balls.
+  // swept along the ray (zero for a plain ray). Rays are pointer picks and fast balls'
+  // sweeps; a box outside the box around the whole sweep is turned away by six comparisons.
+  btVector3 reachLo = from, reachHi = from;
+  reachLo.setMin(to);
+  reachHi.setMax(to);
+  reachLo += lo;
+  reachHi += hi;
   for (btBroadphaseProxy* p : proxies_) {
+    if (!TestAabbAgainstAabb2(reachLo, reachHi, p->m_aabbMin, p->m_aabbMax)) continue;
     const btVector3 bounds[2] = {p->m_aabbMin - hi, p->m_aabbMax - lo};
     btScalar lambda = callback.m_lambda_max;
     if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, lambda, 0.0f, callback.m_lambda_max))
