@@ -27,7 +27,7 @@ test: configure
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target marblefall_bench
-	@$(BUILD)/marblefall_bench --benchmark_min_time=0.2
+	@$(XVFB) $(BUILD)/marblefall_bench --benchmark_min_time=0.2
 
 # AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite, then every level played
 # once, from a build folder of their own. Any finding fails the run.

@@ -78,7 +78,7 @@ std::string UsageText() {
          "                      level again), restart (the HUD's restart)\n"
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
-         "  --stats           show frame statistics\n"
+         "  --stats           show frame statistics (game-thread CPU per frame: p50, p99, max)\n"
          "  --capture PREFIX  windowed: each SIGUSR1 writes the next frame to PREFIX-N.png\n"
          "  --ads MODE        test ads: ready (default), none, fail-load, fail-show, no-reward\n"
          "  --help            this text\n";

@@ -53,11 +53,15 @@ void BuildIndex() {
   fs::path root = s.assets / "Resources";
   std::error_code ec;
   if (!fs::exists(root, ec)) return;
+  // Every entry's path starts with the root's, so its relative path is the rest of the
+  // string (fs::relative would resolve both paths on the disk, a system call per file), and
+  // the directory listing already tells files from folders.
+  const size_t cut = (root / "").native().size();
   for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
     if (!it->is_regular_file(ec) || ec) continue;
-    fs::path relative = it->path().lexically_relative(root);
-    if (!relative.empty()) s.index[Lower(relative.generic_string())] = it->path();
+    const fs::path& file = it->path();
+    s.index[Lower(fs::path(file.native().substr(cut)).generic_string())] = file;
   }
 }
 
