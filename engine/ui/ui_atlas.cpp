@@ -150,8 +150,7 @@ void UiAtlas::Plan() {
   auto add = [&](const char* name, glm::ivec4 rect, glm::vec4 border) { entries_.push_back({name, rect, border}); };
   const int S = 128;
   int x = 512, y = 0;
-  add("UI/White", {x + 2, y + 2, 4, 4}, glm::vec4(0));
-  x += 8;
+  add("UI/White", {514, 4 * S + 2, 4, 4}, glm::vec4(0));  // below the icons, clear of the others
   for (const char* n : {"UI/Rounded", "UI/Shadow", "UI/Gloss"}) {
     add(n, {x, y, S, S}, glm::vec4(60));
     x += S;
@@ -175,6 +174,7 @@ void UiAtlas::Plan() {
   add("UI/Coin", {x + S, y, S, S}, glm::vec4(0));
   add("UI/Burst", {x + 2 * S, y, 2 * S, 2 * S}, glm::vec4(0));
   for (const Entry& e : entries_) {
+    if (e.rect.x + e.rect.z > kAtlasW || e.rect.y + e.rect.w > kAtlasH) log::Error("ui atlas: sprite {0} does not fit", e.name);
     AtlasSprite s;
     s.uv = glm::vec4(float(e.rect.x) / kAtlasW, float(e.rect.y) / kAtlasH, float(e.rect.x + e.rect.z) / kAtlasW,
                      float(e.rect.y + e.rect.w) / kAtlasH);
@@ -296,9 +296,11 @@ void UiAtlas::Paint() {
     return std::max(d, -Circle(q, c, 15));
   }, kWhite);
   p.Fill(rectOf("UI/Icon/Shop"), [&](glm::vec2 q) {
-    float body = RoundBox(q, glm::vec2(64, 80), glm::vec2(40, 34), 10);
-    float handle = Arc(q, glm::vec2(64, 46), 20, 6, 0, 180);
-    return std::min(body, handle);
+    // A T-shirt: the skins the shop dresses the balls and sticks in.
+    float body = RoundBox(q, glm::vec2(64, 74), glm::vec2(28, 40), 5);
+    float sleeves = Polygon(q, {{36, 30}, {92, 30}, {120, 58}, {102, 76}, {26, 76}, {8, 58}}) - 3.0f;
+    float collar = Circle(q, glm::vec2(64, 26), 15);
+    return std::max(std::min(body, sleeves), -collar);
   }, kWhite);
   p.Fill(rectOf("UI/Icon/Video"), [&](glm::vec2 q) {
     float body = RoundBox(q, glm::vec2(52, 64), glm::vec2(36, 28), 10);
