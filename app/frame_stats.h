@@ -21,7 +21,7 @@ class FrameStats {
   void FirstFrameDrawn();
   void FirstGameFrameDrawn();
   // One frame: its length (start to start), the game thread's CPU for it and what it drew
-  // (draw calls in all, and the user interface's share of them).
+  // (all draw calls, of which the user interface's).
   void Add(double frameSeconds, double cpuMs, int drawCalls, int uiDrawCalls, int balls, double physicsMs);
   // The whole run's CPU per frame; nothing when off or no frame ran.
   void Finish();

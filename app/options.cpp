@@ -1,10 +1,11 @@
 #include "app/options.h"
 
 #include <cctype>
+#include "app/autoplay_then.h"
+
 #include <charconv>
 #include <sstream>
 
-#include "app/autoplay_then.h"
 #include "engine/sdk/ad_sdk.h"
 #include "engine/core/short_text.h"
 

@@ -1,8 +1,7 @@
 # Registers the test binary's cases with CTest (NO_PRETTY_VALUES: parameterised names end in
 # their index, never in the parameter's bytes, so they are the same from build to build), each with a time limit that fits it. Most
 # cases take well under a second; the ones that start the real binary, open a window or
-# pile up hundreds of physics balls take seconds (the windowed drag about 12 s, the windowed
-# click-through of a clear and a fail about 30 s). A
+# pile up hundreds of physics balls take seconds (the windowed drag about 12 s). A
 # sanitizer build runs everything several times slower, so its limits are scaled.
 if(MF_SANITIZE)
   set(MF_TIMEOUT_SCALE 10)
@@ -15,15 +14,16 @@ else()
 endif()
 math(EXPR MF_QUICK_TIMEOUT "30 * ${MF_TIMEOUT_SCALE}")
 math(EXPR MF_SLOW_TIMEOUT "120 * ${MF_TIMEOUT_SCALE}")
+# The end-to-end tests drive the real binary with the display's one pointer: one at a time.
+set(MF_E2E_TESTS "Windowed*")
+math(EXPR MF_E2E_TIMEOUT "300 * ${MF_TIMEOUT_SCALE}")
 set(MF_WINDOW_TESTS "GlRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*")
-# The end-to-end tests play the game with the display's one pointer: one at a time.
-set(MF_POINTER_TESTS "WindowedDragTest.*:WindowedFlowTest.*")
 set(MF_SLOW_TESTS "ChildProcessTest.*:StoreFaults.*:MazeTest.*:PhysicsMotion.*:*LevelPlayTest.*:AutoplayTest.*:CommandLineTest.*:*BadFlagTest.*:Hostile*")
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_E2E_TESTS}"
+  PROPERTIES TIMEOUT ${MF_E2E_TIMEOUT} RESOURCE_LOCK x11_pointer ${MF_WINDOW_ENV})
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_WINDOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT} ${MF_WINDOW_ENV})
-gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_POINTER_TESTS}"
-  PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT} RESOURCE_LOCK x11_pointer ${MF_WINDOW_ENV})
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_SLOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT})
-gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_WINDOW_TESTS}:${MF_POINTER_TESTS}:${MF_SLOW_TESTS}"
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_E2E_TESTS}:${MF_WINDOW_TESTS}:${MF_SLOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_QUICK_TIMEOUT})

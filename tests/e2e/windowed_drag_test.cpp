@@ -176,7 +176,7 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
   Picture before = Capture(game, prefix + "-1.png");
   ASSERT_EQ(before.w, 720);
   ASSERT_EQ(before.h, 1280);
-  l.background = before.At(100, 600);  // plain background, clear of the HUD and the walls
+  l.background = before.At(360, 1240);  // below the floor: plain background in every level, clear of the HUD
 
   // The drag: real pointer events into the window, as a player's finger or mouse makes them.
   auto at = [&](glm::vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); };
@@ -194,7 +194,7 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
   bool clearScreen = false;
   for (int i = 2; i < 40 && !clearScreen; ++i) {
     Picture p = Capture(game, prefix + "-" + std::to_string(i) + ".png");
-    clearScreen = ShareUnlike(p, {100, 600}, 3, l.background) > 0.5f;  // the popup's backdrop
+    clearScreen = ShareUnlike(p, {360, 1240}, 3, l.background) > 0.5f;  // the popup's backdrop
     if (!clearScreen) after = p;
   }
   EXPECT_TRUE(clearScreen) << "the clear screen never came";

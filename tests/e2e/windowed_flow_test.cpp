@@ -55,7 +55,7 @@ struct Layout {
   Drag level3Pins[2];  // pin 2, then pin 1: the order that fails level 3
   glm::vec2 continueButton, retryButton;  // centres (clicked)
   glm::vec2 continueFace, retryFace;      // a point of each button's plain face, under its label
-  float backdropRow = 1200.0f;  // below the popups' panels: dark while a popup is shown
+  glm::vec2 backdropProbe{360, 1240};  // below the floor, clear of every level and the HUD; dark while a popup is shown
 };
 
 glm::vec2 ToWindow(glm::vec2 screenFromBottom) { return {screenFromBottom.x, float(eng::Screen::height()) - screenFromBottom.y}; }
@@ -66,13 +66,6 @@ bool Similar(glm::ivec3 a, glm::ivec3 b, int tolerance = 60) {
   return d.x + d.y + d.z <= tolerance;
 }
 int Brightness(glm::ivec3 c) { return (c.x + c.y + c.z) / 3; }
-// Mean brightness along a row of the window (y from the top).
-float RowBrightness(const Picture& p, float y) {
-  float sum = 0.0f;
-  int n = 0;
-  for (float x = 80.0f; x <= 640.0f; x += 20.0f, ++n) sum += float(Brightness(p.At({x, y})));
-  return n ? sum / float(n) : 0.0f;
-}
 
 // The game's process: killed and reaped however the test ends, so a failed check never
 // leaves a window running (or ctest waiting on its output).
@@ -222,12 +215,12 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   std::this_thread::sleep_for(3s);  // the balls come out and settle on the pin
   Picture start = Capture(game.pid, dir);
   ASSERT_EQ(start.w, 720);
-  const float levelBrightness = RowBrightness(start, l.backdropRow);
+  const glm::ivec3 levelBackground = start.At(l.backdropProbe);
   DragWith(l.level1Pin);
 
   const glm::ivec3 green(0x3C, 0xCB, 0x6A);
   Picture shot;
-  auto popupShown = [&](const Picture& p) { return RowBrightness(p, l.backdropRow) < levelBrightness * 0.6f; };
+  auto popupShown = [&](const Picture& p) { return Brightness(p.At(l.backdropProbe)) < Brightness(levelBackground) - 60; };
   EXPECT_TRUE(WaitFor(game.pid, dir, popupShown, 25, shot)) << "the clear screen did not open";
   EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return Similar(p.At(l.continueFace), green); }, 10, shot))
       << "the continue button did not appear";
