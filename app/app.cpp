@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/store.h"
+#include "tools/level_check.h"
 
 namespace mf {
 
@@ -79,6 +80,7 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
   if (o.command == "events") return RunEventsCommand(o.dataDir);
+  if (o.command == "check-levels") return tools::RunCheckLevels(o);  // each worker plays in its own scratch store
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.
     o.dataDir = ScratchDataDir();

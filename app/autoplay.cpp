@@ -31,6 +31,8 @@ constexpr float kMaxWait = 12.0f;      // longest wait for the balls after one p
 constexpr float kDragDistance = 4.0f;  // world units the pointer travels along the pull
 constexpr int kDragFrames = 12;
 
+std::vector<Ball*> BallsOf(Level& level) { return level.gameObject().GetComponentsInChildren<Ball>(); }
+
 // Runs the game frame by frame and keeps the game-time budget.
 class Runner {
  public:
@@ -39,8 +41,10 @@ class Runner {
   bool Step() {
     eng::Engine::Get().Frame(kDt);
     ++frames_;
+    if (Level* lv = GameManager::Inst()->level()) peak_ = std::max(peak_, static_cast<int>(BallsOf(*lv).size()));
     return !Over();
   }
+  int peak() const { return peak_; }
   bool Decided() const { return GameManager::Inst()->state() != GameManager::eState::None; }
   bool Over() const { return Decided() || seconds() >= limit_; }
   float seconds() const { return frames_ * kDt; }
@@ -49,9 +53,8 @@ class Runner {
  private:
   float limit_;
   int frames_ = 0;
+  int peak_ = 0;
 };
-
-std::vector<Ball*> BallsOf(Level& level) { return level.gameObject().GetComponentsInChildren<Ball>(); }
 
 float FastestBall(Level& level) {
   float fastest = 0.0f;
@@ -107,8 +110,8 @@ bool GrabPoint(Pin& pin, eng::Camera& cam, glm::vec3& world) {
 }
 
 // Presses the pin, drags the pointer along its pull direction and lets go, through the
-// engine's input path; then waits for the fly-out to end.
-void PullPin(Runner& run, Pin& pin) {
+// engine's input path; then waits for the fly-out to end, or `gap` seconds when it is set.
+void PullPin(Runner& run, Pin& pin, float gap) {
   eng::Camera* cam = GameManager::Inst()->mainCam();
   if (!cam) cam = eng::Camera::main();
   glm::vec3 at;
@@ -120,6 +123,12 @@ void PullPin(Runner& run, Pin& pin) {
   eng::ScriptedPointer pointer;
   pointer.Press(at).Move(at + PullDirection(pin) * kDragDistance, kDragFrames).Release();
   while (!pointer.done() && run.Step()) {
+  }
+  if (gap >= 0.0f) {
+    const int until = run.frames() + static_cast<int>(gap / kDt + 0.5f);
+    while (run.frames() < until && run.Step()) {
+    }
+    return;
   }
   while (ref && ref->isPull && ref->time < 2.0f && run.Step()) {
   }
@@ -156,8 +165,11 @@ void Measure(AutoplayResult& r, Runner& run) {
   if (Level* lv = gm->level()) {
     r.bowlCount = static_cast<int>(lv->bowlList.size());
     r.filledBowls = 0;
-    for (auto& b : lv->bowlList)
+    r.bowlCounts.clear();
+    for (auto& b : lv->bowlList) {
       if (b && b->isFilled) ++r.filledBowls;
+      r.bowlCounts.push_back(b ? std::max(0, b->GetCnt()) : 0);
+    }
   }
 }
 
@@ -201,13 +213,18 @@ AutoplayResult PlayLevel(const AutoplayRequest& request) {
   WaitForRest(run, *level, LongestRun(*level) + 2);
   for (int n : request.pulls) {
     if (run.Over() || !levelRef) break;
-    if (Pin* pin = NthPin(*levelRef, n)) PullPin(run, *pin);
-    if (!run.Over() && levelRef) WaitForRest(run, *levelRef, 0);
+    if (Pin* pin = NthPin(*levelRef, n)) PullPin(run, *pin, request.pullGap);
+    if (request.pullGap < 0.0f && !run.Over() && levelRef) WaitForRest(run, *levelRef, 0);
   }
+  int still = 0;
   while (run.Step()) {
+    if (request.stopWhenStill <= 0.0f || !levelRef) continue;
+    still = FastestBall(*levelRef) < kQuietSpeed ? still + 1 : 0;
+    if (still * kDt >= request.stopWhenStill) break;
   }
   r.ran = true;
   Measure(r, run);
+  r.peakBalls = run.peak();
   return r;
 }
 
@@ -232,6 +249,7 @@ int RunAutoplay(const Options& o) {
   AutoplayRequest req;
   req.level = o.level;
   req.pulls = o.pulls;
+  req.pullGap = o.pullGap;
   AutoplayResult r = PlayLevel(req);
   eng::Engine::Reset();
   if (openedHere) eng::Store::Close();

@@ -39,6 +39,7 @@ std::string UsageText() {
          "commands:\n"
          "  (none)        open the game (a window, or --headless)\n"
          "  autoplay      play one level headless: --level N --pulls 2,1,3\n"
+         "  check-levels  play every pull order of every level and print the table: [--level N] [--seeds K] [--jobs J]\n"
          "  events        print the analytics event log, oldest first\n"
          "  screenshot    render a level and write a PNG: --level N [--pulls ..] [--frames F] --out FILE.png\n"
          "flags:\n"
@@ -48,6 +49,7 @@ std::string UsageText() {
          "  --data-dir DIR    folder of the player store (default $XDG_DATA_HOME/marblefall)\n"
          "  --level N         play level N (1 or more)\n"
          "  --pulls A,B,..    pins to pull, numbered from 1 in hierarchy order\n"
+         "  --pull-gap S      autoplay: pull the next pin S seconds after the last (default: when the balls rest)\n"
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics\n"
@@ -98,6 +100,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--pulls") {
       if (!value(v)) return false;
       if (!ParsePulls(v, o.pulls)) return error = "--pulls takes pin numbers like 2,1,3, got '" + v + "'", false;
+    } else if (a == "--pull-gap") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.pullGap) || !(o.pullGap >= 0.0f) || o.pullGap > 600.0f)
+        return error = "--pull-gap takes seconds from 0 to 600, got '" + v + "'", false;
+    } else if (a == "--seeds") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.seeds) || o.seeds < 1 || o.seeds > 100) return error = "--seeds takes 1 to 100, got '" + v + "'", false;
+    } else if (a == "--jobs") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256) return error = "--jobs takes 1 to 256, got '" + v + "'", false;
     } else if (a == "--out") {
       if (!value(v)) return false;
       o.out = v;

@@ -16,6 +16,9 @@ struct Options {
   std::string dataDir;  // "" = the default data folder
   int level = 0;        // 0 = the stored level
   std::vector<int> pulls;
+  int seeds = 3;          // check-levels: seeds per order
+  int jobs = 0;           // check-levels: worker processes; 0 = one per core
+  float pullGap = -1.0f;  // autoplay: seconds between pulls; < 0 = when the balls rest
   std::string out;
   int windowW = 720, windowH = 1280;
   bool stats = false;
