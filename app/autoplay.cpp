@@ -111,13 +111,13 @@ bool GrabPoint(Pin& pin, eng::Camera& cam, glm::vec3& world) {
 
 // Presses the pin, drags the pointer along its pull direction and lets go, through the
 // engine's input path; then waits for the fly-out to end, or `gap` seconds when it is set.
-void PullPin(Runner& run, Pin& pin, float gap) {
+bool PullPin(Runner& run, Pin& pin, float gap) {
   eng::Camera* cam = GameManager::Inst()->mainCam();
   if (!cam) cam = eng::Camera::main();
   glm::vec3 at;
   if (!cam || !GrabPoint(pin, *cam, at)) {
     eng::log::Warning("autoplay: pin \"{0}\" cannot be reached by the pointer", pin.gameObject().name());
-    return;
+    return false;
   }
   eng::Ref<Pin> ref = &pin;
   eng::ScriptedPointer pointer;
@@ -128,10 +128,11 @@ void PullPin(Runner& run, Pin& pin, float gap) {
     const int until = run.frames() + static_cast<int>(gap / kDt + 0.5f);
     while (run.frames() < until && run.Step()) {
     }
-    return;
+    return true;
   }
   while (ref && ref->isPull && ref->time < 2.0f && run.Step()) {
   }
+  return true;
 }
 
 Pin* NthPin(Level& level, int n) {
@@ -213,7 +214,7 @@ AutoplayResult PlayLevel(const AutoplayRequest& request) {
   WaitForRest(run, *level, LongestRun(*level) + 2);
   for (int n : request.pulls) {
     if (run.Over() || !levelRef) break;
-    if (Pin* pin = NthPin(*levelRef, n)) PullPin(run, *pin, request.pullGap);
+    if (Pin* pin = NthPin(*levelRef, n); pin && !PullPin(run, *pin, request.pullGap)) r.unreachablePins.push_back(n);
     if (request.pullGap < 0.0f && !run.Over() && levelRef) WaitForRest(run, *levelRef, 0);
   }
   int still = 0;

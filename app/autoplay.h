@@ -44,6 +44,7 @@ struct AutoplayResult {
   int pinCount = 0;
   int peakBalls = 0;         // most balls in play at once
   std::vector<int> bowlCounts;  // balls counted into each bowl, in the level's bowl order
+  std::vector<int> unreachablePins;  // pins the pointer could not grab (something in front)
 };
 
 class Pin;

@@ -39,7 +39,7 @@ std::string UsageText() {
          "commands:\n"
          "  (none)        open the game (a window, or --headless)\n"
          "  autoplay      play one level headless: --level N --pulls 2,1,3\n"
-         "  check-levels  play every pull order of every level and print the table: [--level N] [--seeds K] [--jobs J]\n"
+         "  check-levels  play every pull order of every level and print the table: [--level N] [--seeds K] [--jobs J] [--verbose]\n"
          "  events        print the analytics event log, oldest first\n"
          "  screenshot    render a level and write a PNG: --level N [--pulls ..] [--frames F] --out FILE.png\n"
          "flags:\n"
@@ -53,6 +53,7 @@ std::string UsageText() {
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics\n"
+         "  --verbose         check-levels: print every run with the balls in each bottle\n"
          "  --capture PREFIX  windowed: each SIGUSR1 writes the next frame to PREFIX-N.png\n"
          "  --help            this text\n";
 }
@@ -81,6 +82,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--frames") {

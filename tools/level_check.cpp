@@ -29,6 +29,7 @@ namespace {
 constexpr float kTimeLimit = 90.0f;    // game seconds; a decided run ends long before
 constexpr float kStillStop = 5.0f;     // a run with pins left in ends once this still
 constexpr int kFirstFailingLevel = 3;  // the first two levels only teach
+constexpr int kMaxBowls = 6;           // bottles reported per run
 
 std::string OrderText(const std::vector<int>& order) {
   if (order.empty()) return "none";
@@ -67,6 +68,9 @@ struct Slot {
   float seconds;
   int peakBalls;
   int pinCount;
+  int bowlCounts[kMaxBowls];
+  int allBalls;
+  int unreachable;  // bit n-1: pin n could not be grabbed
 };
 struct Shared {
   std::atomic<int> next;
@@ -101,6 +105,10 @@ void PlayOne(const CheckRun& job, Slot& slot) {
   slot.seconds = r.seconds;
   slot.peakBalls = r.peakBalls;
   slot.pinCount = r.pinCount;
+  slot.allBalls = r.allBallCnt;
+  slot.unreachable = 0;
+  for (int n : r.unreachablePins) slot.unreachable |= 1 << (n - 1);
+  for (int b = 0; b < kMaxBowls; ++b) slot.bowlCounts[b] = b < static_cast<int>(r.bowlCounts.size()) ? r.bowlCounts[b] : -1;
 }
 
 // A worker: its own scratch store, then runs until the shared counter is past the end.
@@ -189,6 +197,10 @@ bool PlayRuns(std::vector<CheckRun>& runs, int jobs, std::string& error) {
     runs[i].seconds = s.seconds;
     runs[i].peakBalls = s.peakBalls;
     runs[i].pinCount = s.pinCount;
+    runs[i].allBalls = s.allBalls;
+    runs[i].unreachable = s.unreachable;
+    runs[i].bowlCounts.clear();
+    for (int b = 0; b < kMaxBowls && s.bowlCounts[b] >= 0; ++b) runs[i].bowlCounts.push_back(s.bowlCounts[b]);
   }
   munmap(mem, bytes);
   return ok;
@@ -199,13 +211,16 @@ LevelVerdict Judge(int level, int pins, const std::vector<CheckRun>& runs) {
   v.level = level;
   v.pins = pins;
   // The outcomes each order gave, over seeds and timings.
-  std::map<std::vector<int>, std::set<Outcome>> seen;
+  std::map<std::vector<int>, std::set<Outcome>> seen, resting, quick;
+  int unreachable = 0;
   for (const CheckRun& r : runs) {
     if (r.level != level) continue;
     seen[r.order].insert(r.outcome);
+    (r.pullGap < 0.0f ? resting : quick)[r.order].insert(r.outcome);
     if (r.outcome == Outcome::Crashed) ++v.crashed;
     if (r.outcome == Outcome::Clear || r.outcome == Outcome::Fail) v.slowest = std::max(v.slowest, r.seconds);
     v.peakBalls = std::max(v.peakBalls, r.peakBalls);
+    unreachable |= r.unreachable;
   }
   std::vector<std::vector<int>> orders;
   for (auto& [order, outs] : seen) orders.push_back(order);
@@ -216,11 +231,15 @@ LevelVerdict Judge(int level, int pins, const std::vector<CheckRun>& runs) {
     const std::set<Outcome>& outs = seen[order];
     const bool all = static_cast<int>(order.size()) == pins;
     if (all && outs.count(Outcome::Undecided)) v.undecided.push_back(OrderText(order));
-    if (outs.size() == 1 && *outs.begin() == Outcome::Clear) {
+    if (outs == std::set<Outcome>{Outcome::Clear}) {
       v.clears.push_back(OrderText(order));
-    } else if (outs.size() == 1 && *outs.begin() == Outcome::Fail) {
+    } else if (outs == std::set<Outcome>{Outcome::Fail}) {
       v.fails.push_back(OrderText(order));
-    } else if (outs.size() > 1 && (outs.count(Outcome::Clear) || outs.count(Outcome::Fail))) {
+    } else if (!order.empty() && (resting[order] == std::set<Outcome>{Outcome::Fail} ||
+                                  quick[order] == std::set<Outcome>{Outcome::Fail})) {
+      // Fails every time at one timing only: "(r)" when the player waits, "(b)" back to back.
+      v.fails.push_back(OrderText(order) + (resting[order] == std::set<Outcome>{Outcome::Fail} ? "(r)" : "(b)"));
+    } else if (outs.count(Outcome::Clear) || outs.count(Outcome::Fail)) {
       v.mixed.push_back(OrderText(order));
     }
   }
@@ -246,6 +265,8 @@ LevelVerdict Judge(int level, int pins, const std::vector<CheckRun>& runs) {
         break;
       }
   }
+  for (int p = 1; p <= pins; ++p)
+    if (unreachable & (1 << (p - 1))) v.problems.push_back(eng::Format("pin {0} cannot always be grabbed", p));
   if (v.crashed) v.problems.push_back(eng::Format("{0} runs did not finish", v.crashed));
   if (!v.undecided.empty()) v.problems.push_back("undecided with every pin out");
   if (v.clears.empty()) v.problems.push_back("no order clears it every time");
@@ -327,8 +348,20 @@ int RunCheckLevels(const Options& o) {
   std::fputs(FormatTable(verdicts).c_str(), stdout);
   std::printf("%d runs (%d seeds, 2 timings) on %d workers in %.1f s\n", static_cast<int>(runs.size() + probes.size()),
               static_cast<int>(seeds.size()), jobs, wall);
-  // The runs behind every order that left a level undecided or decided it both ways.
+  // The runs behind every order that left a level undecided or decided it both ways (with
+  // --verbose: every run, with the balls each bottle got).
   for (const LevelVerdict& v : verdicts) {
+    if (o.verbose) {
+      for (const CheckRun& r : runs) {
+        if (r.level != v.level) continue;
+        std::string bottles;
+        for (int c : r.bowlCounts) bottles += " " + std::to_string(c);
+        std::printf("  level %d order %s seed %u %s: %s after %.1f s, balls %d, peak %d, bottles%s\n", r.level,
+                    OrderText(r.order).c_str(), r.seed, r.pullGap < 0.0f ? "resting" : "back to back",
+                    OutcomeName(r.outcome), r.seconds, r.allBalls, r.peakBalls, bottles.c_str());
+      }
+      continue;
+    }
     if (v.problems.empty()) continue;
     for (const CheckRun& r : runs) {
       if (r.level != v.level) continue;

@@ -5,12 +5,13 @@
 // back to back. The runs are spread over worker processes, one per core (the engine is one
 // per process). It prints one table and fails when a level
 //   - is left undecided once all its pins are out,
-//   - has no order that clears it in every run,
-//   - from level 3 on, has no order that fails it in every run,
+//   - has no order that clears it in every run (both timings, every seed),
+//   - from level 3 on, has no order that fails it with every seed at one timing at least,
+//   - has a pin the pointer cannot grab (something stands in front of it),
 //   - has a pin whose pulling never changes the outcome, or a pin that can be left in on the
 //     way to a clear (either way the pin does nothing for the puzzle).
 //
-//   marblefall check-levels [--level N] [--seeds K] [--jobs J]
+//   marblefall check-levels [--level N] [--seeds K] [--jobs J] [--verbose]
 #pragma once
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct CheckRun {
   Outcome outcome = Outcome::Crashed;
   float seconds = 0.0f;    // game time to the decision (or to the stop)
   int peakBalls = 0;
+  int allBalls = 0;        // the level's ball total at the end
+  std::vector<int> bowlCounts;  // balls counted into each bottle
+  int unreachable = 0;     // bit n-1: pin n could not be grabbed by the pointer
 };
 
 // Every run of the check of `level` with `pins` pins: all orders of every set of pins
@@ -42,7 +46,7 @@ struct LevelVerdict {
   int level = 0;
   int pins = 0;
   std::vector<std::string> clears;     // orders that cleared in every run ("2-1-3")
-  std::vector<std::string> fails;      // orders that failed in every run
+  std::vector<std::string> fails;      // orders that failed in every run; "(r)"/"(b)": at that timing only
   std::vector<std::string> mixed;      // orders whose runs disagreed
   std::vector<std::string> undecided;  // orders with every pin out that a run left undecided
   std::vector<int> idlePins;           // pins whose pulling never changed the outcome
