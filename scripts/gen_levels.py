@@ -429,11 +429,12 @@ LEVELS.update({
         ("frame",), *side(10), ("pin", -GATE_X + 0.2, 7.6, 180), *right_side(10), RIGHT_RAMP,
         *middle_hole(-1.0), ("minus", -CX, 3.4, 3), LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE,
         ("bowl", -BX, BOWL_Y, 4), ("bowl", BX, BOWL_Y, 8)]},
-    # Both ramps lead to the other side's bottle: each must go before its gate.
+    # Both ramps lead to the other side's bottle, and the right one's minus block eats most
+    # of what comes over from the left: each ramp goes before its gate.
     24: {"bg": "#F4CCCC", "hint": 3, "pieces": [
-        ("frame",), *side(8), *right_side(12), LEFT_RAMP, RIGHT_RAMP, ("multiply", -CX, 3.2, 2),
-        ("minus", CX, 2.2, 6), LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("post", 0.0, 0.5),
-        ("bowl", -BX, BOWL_Y, 18), ("bowl", BX, BOWL_Y, 5)]},
+        ("frame",), *side(8), *right_side(14), LEFT_RAMP, RIGHT_RAMP, ("minus", CX, 2.2, 6),
+        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("post", 0.0, 0.5),
+        ("bowl", -BX, BOWL_Y, 7), ("bowl", BX, BOWL_Y, 6)]},
     # A big ball on each side; the right ramp rolls its big ball into the hole.
     25: {"bg": "#D9EAD3", "hint": 3, "mirror": True, "pieces": [
         ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6, 1.9), ("pin", -GATE_X, 8.7, 180), ("big", -CX, 11.2, 1.5),

@@ -97,7 +97,7 @@ def main():
         for n in range(11, 31):
             shot = os.path.join(tmp, "level-%d.png" % n)
             subprocess.run([binary, "screenshot", "--level", str(n), "--out", shot], check=True,
-                           stdout=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             tiles.append(shrink(*read_png(shot)))
     tw, th = tiles[0][0], tiles[0][1]
     rows_n = (len(tiles) + PER_ROW - 1) // PER_ROW
