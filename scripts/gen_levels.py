@@ -310,10 +310,11 @@ LEVELS = {
         ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6), ("hopper", CX, 12.3, 9.0, 2.6),
         ("pin", -GATE_X, 8.7, 180), ("pin", GATE_X, 8.4, 0),
         ("pin", GATE_X, 7.3, 20),           # ramp down to the left, pulled out up and right
+        ("wall", 5.7, 7.1, EDGE, 8.0),      # turns balls bounced past the ramp's head back on to it
         ("wall", 1.0, 5.2, -2.3, 4.2),      # slide on to the multiply block
         ("multiply", -CX, 2.6, 3), ("minus", CX, 1.5, 4),
         ("wall", -EDGE, 0.6, -5.25, -4.4), ("wall", 0.0, 0.0, -1.75, -4.4), ("wall", 0.0, 0.0, 1.75, -4.4),
-        ("post", 0.0, 0.0), ("wall", EDGE, 0.6, 5.25, -4.4),
+        ("wall", 0.0, 0.0, 0.0, 3.0), ("post", 0.0, 3.0), ("wall", EDGE, 0.6, 5.25, -4.4),
         ("gen", -CX, 11.5, 6, 0.8, 1.0), ("gen", CX, 11.5, 10, 0.8, 1.0),
         ("bowl", -BX, BOWL_Y, 18), ("bowl", BX, BOWL_Y, 5)]},
     # Everything at once: a big ball for the divider, a multiply and a minus block, a hole
@@ -470,7 +471,7 @@ LEVELS.update({
         ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6, 1.9), ("pin", -GATE_X, 8.7, 180), ("big", -CX, 11.2, 1.6),
         *right_side(8), LEFT_RAMP, RIGHT_RAMP, ("divider", -CX, 4.0), ("multiply", CX, 3.4, 2),
         ("hole", 0.0, 1.6, 2.4, 2.4), ("post", -1.2, 1.6), ("post", 1.2, 1.6), ("minus", CX, 1.5, 3),
-        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("bowl", -BX, BOWL_Y, 12), ("bowl", BX, BOWL_Y, 10)]},
+        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("bowl", -BX, BOWL_Y, 8), ("bowl", BX, BOWL_Y, 10)]},
 })
 
 
