@@ -38,7 +38,7 @@ class BottleLook : public BottleTest {
     BottleTest::SetUp();
     StartLevel(3);
     ASSERT_NE(level(), nullptr);
-    Frames(1);
+    Frames(3);  // the level makes its bottles before its first frame, they set up before theirs
     ASSERT_EQ(level()->bowlList.size(), 2u);
     real = level()->bowlList[0].get();
     fake = level()->bowlList[1].get();
@@ -108,6 +108,7 @@ TEST_F(BottleLook, AFakeBottleHasADarkCollarAndAnOpenMouth) {
   auto* realCollar = Child(*real, "Collar")->GetComponent<eng::MeshRenderer>();
   ASSERT_NE(collar, nullptr);
   ASSERT_NE(realCollar, nullptr);
+  EXPECT_TRUE(fake->gameObject().activeInHierarchy());
   EXPECT_EQ(collar->currentMaterial(), eng::Material::Load("Model/mFakeBottle").get());
   EXPECT_GT(Contrast(collar->currentMaterial()->color, realCollar->currentMaterial()->color), 3.0);
   EXPECT_FALSE(Child(*fake, "Cap")->activeSelf());
