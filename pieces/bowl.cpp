@@ -51,6 +51,13 @@ Bowl* Bowl::OnCreate() {
   return bowl;
 }
 
+void Bowl::Awake() {
+  // The lid waits hidden (its template node is inactive); it still knows its material, so
+  // a fake bottle's lid can be re-materialed and read before it is ever shown.
+  if (eng::MeshRenderer* lid = bottleCap.get(); lid && !lid->currentMaterial() && !lid->materialPath.empty())
+    lid->SetMaterial(eng::Material::Load(lid->materialPath));
+}
+
 void Bowl::Start() {
   _text = gameObject().GetComponentInChildren<eng::TextLabel3D>();
   // The label stays put while the bottle sinks.
@@ -78,7 +85,7 @@ void Bowl::SetGetCnt(int value) {
   if (_mGetCnt != targetCnt) return;
   isFilled = true;
   // Full: the lid goes on, and the balls still coming bounce off it.
-  if (bottleCap) bottleCap->gameObject().SetActive(true);
+  if (lid) lid->SetActive(true);
   Haptics::Inst()->Notification(0);
   std::string fx = eng::Format("Prefabs/Fx/Fx Emoji {0}", eng::Random::Range(1, 6));
   if (eng::GameObject* go = GPoolManager::Inst()->Add(fx, LevelNode(), true)) {
@@ -166,4 +173,4 @@ eng::GameObject* Bowl::FxEmoji() {
 using mf::Bowl;
 
 MF_REGISTER_COMPONENT(Bowl, eng::Field("targetCnt", &Bowl::targetCnt), eng::Field("bottleCap", &Bowl::bottleCap),
-                      eng::Field("collar", &Bowl::collar));
+                      eng::Field("collar", &Bowl::collar), eng::Field("lid", &Bowl::lid));

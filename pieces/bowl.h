@@ -40,9 +40,11 @@ class Bowl : public eng::Component {
 
   bool isFilled = false;
   int targetCnt = 0;
-  eng::Ref<eng::MeshRenderer> bottleCap;  // the lid, shown once the bottle is full
+  eng::Ref<eng::MeshRenderer> bottleCap;  // the lid's model
+  eng::Ref<eng::GameObject> lid;          // the lid with its roof, shown once the bottle is full
   eng::Ref<eng::MeshRenderer> collar;     // the ring round the mouth; dark on a fake bottle
 
+  void Awake() override;
   void Start() override;
 
  private:

@@ -47,6 +47,9 @@ void PlayArea::Update() {
       lost.emplace_back(b);
       continue;
     }
+    // Counted balls may roll about on the floor as long as they like; only the uncounted
+    // ones have to be still before they are counted where they are.
+    if (b->IsMoved) continue;
     if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>()) fastest = std::max(fastest, glm::length(rb->velocity()));
   }
   for (auto& b : lost)

@@ -2,8 +2,8 @@
 // and watches the level's balls each frame while the level runs:
 // - a ball whose centre leaves the box around the frame (a kill volume, not a wall) is
 //   lost: it counts as settled once, like a ball on the floor, and goes back to the pool;
-// - once every pin is out and no ball has moved for `restSeconds`, the balls still
-//   uncounted (resting on a ledge, a rim or a post) are counted where they rest.
+// - once every pin is out and no uncounted ball has moved for `restSeconds`, the balls still
+//   uncounted (resting on a ledge, a rim or a lid) are counted where they rest.
 // Without these a single stray ball would keep BallsMoved below AllBallCnt for good.
 //
 // Template fields: "halfSize" (x, y half extents of the box around the object's position),
@@ -24,7 +24,7 @@ class PlayArea : public eng::Component {
 
   // True when the world point lies inside the box.
   bool Contains(const glm::vec3& world) const;
-  // Seconds that every ball has been still with every pin out (0 while something moves).
+  // Seconds that every uncounted ball has been still with every pin out (0 while one moves).
   float quietSeconds() const { return quiet_; }
 
   void Update() override;

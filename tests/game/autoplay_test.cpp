@@ -31,7 +31,7 @@ class AutoplayTest : public InGameTest {
 TEST_F(AutoplayTest, PrintsOneLineWithTheOutcomeAndStoresTheLevel) {
   Options o;
   o.level = 3;
-  o.pulls = {1, 2};
+  o.pulls = {2, 1};  // the ramp first, then the gate
   o.seed = 5;
   std::string out, err;
   EXPECT_EQ(Run(o, out, err), 0) << err;

@@ -64,10 +64,12 @@ TEST_F(BottleLook, TheMouthIsOpenUntilTheBottleIsFullThenTheLidIsOnAndSolid) {
   real->OnMoveDown();
   EXPECT_TRUE(real->isFilled);
   EXPECT_TRUE(lid->activeInHierarchy());
-  auto* solid = lid->GetComponent<eng::BoxCollider>();
+  auto* solid = lid->GetComponentInChildren<eng::BoxCollider>();
   ASSERT_NE(solid, nullptr);
   EXPECT_FALSE(solid->isTrigger);
-  EXPECT_TRUE(lid->tag().empty()) << "a ball on the lid is not in the bottle";
+  EXPECT_TRUE(solid->gameObject().tag().empty()) << "a ball on the lid is not in the bottle";
+  // Its roof falls away to both sides, so a ball dropped on it rolls off.
+  EXPECT_GT(std::abs(solid->transform().rotation().z), 0.01f);
   // A ball dropped on the full bottle stays above the lid.
   Frames(2);
   glm::vec3 mouth = real->transform().position();
