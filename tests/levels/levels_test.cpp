@@ -60,51 +60,51 @@ std::vector<PullCase> Cases() {
       {6, {1, 2}, "Fail", 0},  // the long way past the minus 10
       {7, {2, 1}, "Clear", 0},  // the ramp goes: the big balls break on the divider
       {7, {1, 2}, "Fail", 0},  // the ramp rolls them past it
-      {8, {1, 3, 2}, "Clear", 0},  // the ramp goes before the right chamber opens
+      {8, {3, 1, 2}, "Clear", 0},  // the ramp first, then the gates
       {8, {1, 2, 3}, "Fail", 0},  // the right chamber empties into the hole
-      {9, {1, 3, 2}, "Clear", 0},  // the ramp goes before the right chamber opens
+      {9, {3, 1, 2}, "Clear", 0},  // the ramp first, then the gates
       {9, {1, 2, 3}, "Fail", 0},  // the right balls end up in the left bottle
-      {10, {1, 3, 2}, "Clear", 0},  // the trap ramp goes before the tripled balls come
+      {10, {3, 1, 2}, "Clear", 0},  // the trap ramp first, then the gates
       {10, {1, 2, 3}, "Fail", 0},  // the tripled balls roll into the hole
       {11, {2, 1}, "Clear", 0},  // the ramp goes before the gate
       {11, {1, 2}, "Fail", 0},  // the balls roll into the hole
       {12, {2, 1}, "Clear", 0},  // the ramp goes before the gate
       {12, {1, 2}, "Fail", 0},  // the balls roll into the fake bottle
-      {13, {1, 3, 2}, "Clear", 0},  // the right ramp goes before the right gate
+      {13, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
       {13, {1, 2, 3}, "Fail", 0},  // the right balls cross to the left bottle
-      {14, {1, 3, 2}, "Clear", 0},  // the right ramp goes before the right gate
+      {14, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
       {14, {1, 2, 3}, "Fail", 0},  // the right balls roll into the hole
-      {15, {1, 3, 2}, "Clear", 0},  // the ramp goes before the second gate
+      {15, {3, 1, 2}, "Clear", 0},  // the ramp first, then both gates
       {15, {1, 2, 3}, "Fail", 0},  // the balls roll to the floor
-      {16, {2, 3, 1}, "Clear", 0},  // the left ramp goes before the left gate
+      {16, {3, 2, 1}, "Clear", 0},  // the left ramp first, then the gates
       {16, {1, 2, 3}, "Fail", 0},  // the multiplied balls pour into the right bottle
-      {17, {1, 3, 2}, "Clear", 0},  // the right ramp goes before the right gate
+      {17, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
       {17, {1, 2, 3}, "Fail", 0},  // the right balls roll into the fake bottle
-      {18, {1, 3, 4, 2}, "Clear", 0},  // the left balls wait on their ramp; the right ramp before its gate
+      {18, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
       {18, {1, 2, 3, 4}, "Fail", 0},  // both chambers empty into the hole
-      {19, {2, 1, 3}, "Clear", 0},  // the ramp goes: the big ball breaks on the divider
+      {19, {2, 1, 3}, "Clear", 0},  // the ramp first: the big ball breaks on the divider
       {19, {1, 2, 3}, "Fail", 0},  // the big ball rolls on to the minus block
-      {20, {1, 3, 2}, "Clear", 0},  // the right ramp goes before the right gate
+      {20, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
       {20, {1, 2, 3}, "Fail", 0},  // the tripled balls roll into the hole
       {21, {2, 1}, "Clear", 0},  // the ramp goes: through the multiply block
       {21, {1, 2}, "Fail", 0},  // the minus 20 takes every ball
-      {22, {2, 3, 1}, "Clear", 0},  // the left ramp goes before the left gate
+      {22, {3, 1, 2}, "Clear", 0},  // the left ramp first, then the gates
       {22, {1, 2, 3}, "Fail", 0},  // the left balls roll into the fake bottle
-      {23, {2, 1, 4, 3}, "Clear", 0},  // the right ramp goes before the right gate
+      {23, {4, 2, 1, 3}, "Clear", 0},  // the right ramp first, then the gates
       {23, {1, 2, 3, 4}, "Fail", 0},  // the right balls roll into the hole
-      {24, {1, 3, 4, 2}, "Clear", 0},  // the left balls wait on their ramp; the right ramp before its gate
+      {24, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
       {24, {1, 2, 3, 4}, "Fail", 0},  // the balls change sides
-      {25, {1, 3, 2}, "Clear", 0},  // the right ramp goes before its big ball drops
+      {25, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the big balls
       {25, {1, 2, 3}, "Fail", 0},  // the big ball rolls into the hole
-      {26, {2, 4, 3, 1}, "Clear", 0},  // the right balls wait on their ramp; the left ramp before its gate
+      {26, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
       {26, {1, 2, 3, 4}, "Fail", 0},  // both chambers empty into the fake bottle
-      {27, {1, 3, 4, 2}, "Clear", 0},  // the left balls wait on their ramp; the right ramp before its gate
+      {27, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
       {27, {1, 2, 3, 4}, "Fail", 0},  // the balls change sides through the hole
-      {28, {2, 3, 1}, "Clear", 0},  // the left ramp goes before the left gate
+      {28, {3, 1, 2}, "Clear", 0},  // the left ramp first, then the gates
       {28, {1, 2, 3}, "Fail", 0},  // the left balls roll into the fake bottle
-      {29, {1, 2, 4, 3}, "Clear", 0},  // the ramp before the second right gate
+      {29, {4, 1, 2, 3}, "Clear", 0},  // the ramp first, then the gates
       {29, {1, 2, 3, 4}, "Fail", 0},  // the right balls cross to the left bottle
-      {30, {1, 3, 4, 2}, "Clear", 0},  // the left balls wait on their ramp; the right ramp before its gate
+      {30, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
       {30, {1, 2, 3, 4}, "Fail", 0},  // both chambers empty into the hole
   };
   std::vector<PullCase> out;
