@@ -114,9 +114,10 @@ TEST(LevelCheckTest, TheTableNamesTheOrdersThatClearAndFailAndTheTimingOfAFail) 
   EXPECT_NE(table.find("1 of 1 levels pass"), std::string::npos) << table;
 }
 
-// The real thing on every level, one seed, on every core: no level may regress.
+// The real thing on every level with one seed, on two worker processes (the rest of the
+// suite runs beside it): no level may regress.
 TEST(LevelCheckTest, EveryLevelPassesTheCheckWithOneSeed) {
-  FILE* p = popen(MF_BINARY " check-levels --seeds 1 2>&1", "r");
+  FILE* p = popen(MF_BINARY " check-levels --seeds 1 --jobs 2 2>&1", "r");
   ASSERT_NE(p, nullptr);
   std::string out;
   char buf[4096];
