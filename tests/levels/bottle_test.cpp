@@ -1,5 +1,5 @@
 // What the player sees of a bottle, on fixture level 3 of tests/fixtures/hangs (a real
-// bottle for 1 ball and a fake one): the mouth stays open until the bottle is full, then
+// bottle for 1 ball and a fake one), and what counts into it (fixture level 5): the mouth stays open until the bottle is full, then
 // the lid comes on and is solid; the missing count stands on an opaque plate that reads at
 // 4.5:1 or better whatever the background; a fake bottle has a dark collar; a bottle that
 // reaches the floor goes off in a visible burst of glass.
@@ -131,6 +131,21 @@ TEST_F(BottleLook, ABottleThatReachesTheFloorGoesOffInABurstOfGlass) {
   EXPECT_LT(glm::length(shards->transform().position() - at), 3.0f);
   Frames(120);
   EXPECT_FALSE(shards->gameObject().activeInHierarchy()) << "the burst went back to the pool";
+}
+
+// Fixture level 5: one small ball falls down the outside of the bottle, brushing its glass.
+TEST_F(BottleTest, ABallBrushingTheOutsideOfABottleIsNotCountedIntoIt) {
+  StartLevel(5);
+  ASSERT_NE(level(), nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Decided(); }, 10.0f));
+  Bowl* bottle = level()->bowlList.at(0).get();
+  ASSERT_NE(bottle, nullptr);
+  EXPECT_EQ(bottle->GetCnt(), 0);
+  EXPECT_EQ(gm->state(), GameManager::eState::Fail);
+  Ball* ball = level()->gameObject().GetComponentInChildren<Ball>();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_TRUE(ball->IsOnFloor);
+  EXPECT_FALSE(ball->IsInBowl());
 }
 
 }  // namespace
