@@ -481,10 +481,10 @@ def main():
     colours = [LEVELS[n]["bg"] for n in LEVELS]
     assert len(set(colours)) == 30, "every level has its own colour"
     for n in range(1, 31):
-        spec = LEVELS[n]
-        L = Layout("Level %d" % n, spec["bg"])
-        build_layout(L, spec["pieces"], spec.get("mirror", False))
-        L.hint_at(spec["hint"])
+        level = LEVELS[n]
+        L = Layout("Level %d" % n, level["bg"])
+        build_layout(L, level["pieces"], level.get("mirror", False))
+        L.hint_at(level["hint"])
         with open(os.path.join(OUT, "Level %d.json" % n), "w") as f:
             json.dump(L.build(), f, indent=1)
             f.write("\n")

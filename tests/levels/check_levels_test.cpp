@@ -1,6 +1,6 @@
 // The level checker: its verdicts on made-up runs (a table of the faults it must catch),
 // the runs it plans, and the real check of all thirty levels with one seed (the full check
-// with three seeds is `marblefall check-levels`, its table in the issue notes).
+// with three seeds is `marblefall check-levels`).
 #include <gtest/gtest.h>
 
 #include <cstdio>
