@@ -15,6 +15,7 @@
 #include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
+#include "services/dev_setting.h"
 
 namespace mf {
 
@@ -81,6 +82,9 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
   InstallUiScreens();
+  // The game opens on the start-up screen; the tools go straight into play.
+  if (o.scene.empty()) o.scene = o.command.empty() ? "StartUp" : "InGame";
+  DevSettings::SetCheatsForced(o.cheats);
   if (o.command == "events") return RunEventsCommand(o.dataDir);
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.

@@ -51,6 +51,7 @@ std::string UsageText() {
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics\n"
+         "  --cheats          show the testers' cheat panel\n"
          "  --capture PREFIX  windowed: each SIGUSR1 writes the next frame to PREFIX-N.png\n"
          "  --help            this text\n";
 }
@@ -79,6 +80,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--cheats") {
+      o.cheats = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--frames") {

@@ -20,7 +20,8 @@ struct Options {
   int windowW = 720, windowH = 1280;
   bool stats = false;
   std::string capture;  // windowed: on SIGUSR1 write the next frame to CAPTURE-N.png (tests)
-  std::string scene = "InGame";
+  std::string scene;  // "" = the command's own: "StartUp" for the game, "InGame" for the tools
+  bool cheats = false;  // show the testers' cheat panel
 };
 
 // Fills `o` from argv; false with a one-line `error` for a bad or unknown flag.

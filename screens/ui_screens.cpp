@@ -1,5 +1,7 @@
 #include "screens/ui_screens.h"
 
+#include "engine/core/game_object.h"
+#include "screens/cheat.h"
 #include "screens/ui_manager.h"
 
 namespace mf {
@@ -7,6 +9,12 @@ namespace mf {
 eng::Transform* UiScreens::PopupRoot() { return UiManager::Inst()->tmPopup(); }
 
 void UiScreens::SetPopupBlur(bool on) { UiManager::Inst()->OnBlurCamActive(on); }
+
+void UiScreens::SetCheatMonoBallsToggle(bool on) {
+  eng::Transform* popup = PopupRoot();
+  eng::GameObject* panel = popup ? popup->gameObject()->FindChild("Cheat") : nullptr;
+  if (Cheat* cheat = panel ? panel->GetComponent<Cheat>() : nullptr) cheat->SetMonoBallsToggle(on);
+}
 
 void InstallUiScreens() {
   static UiScreens screens;

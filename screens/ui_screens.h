@@ -10,6 +10,7 @@ class UiScreens : public GameScreens {
  public:
   eng::Transform* PopupRoot() override;
   void SetPopupBlur(bool on) override;
+  void SetCheatMonoBallsToggle(bool on) override;
 };
 
 // Installs one UiScreens for the rest of the run (the app does this at start-up).

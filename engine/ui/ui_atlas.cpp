@@ -156,7 +156,6 @@ void UiAtlas::Plan() {
     add(n, {x, y, S, S}, glm::vec4(60));
     x += S;
   }
-  add("UI/Circle", {x, y, S, S}, glm::vec4(0));
   x = 512;
   y += S;
   for (const char* n : {"UI/Icon/Restart", "UI/Icon/Settings", "UI/Icon/Shop", "UI/Icon/Video"}) {
@@ -174,6 +173,8 @@ void UiAtlas::Plan() {
   add("UI/Icon/Check", {x, y, S, S}, glm::vec4(0));
   add("UI/Coin", {x + S, y, S, S}, glm::vec4(0));
   add("UI/Burst", {x + 2 * S, y, 2 * S, 2 * S}, glm::vec4(0));
+  // Under the check mark: beside the panels it ran 8 pixels past the atlas's right edge.
+  add("UI/Circle", {x, y + S, S, S}, glm::vec4(0));
   for (const Entry& e : entries_) {
     AtlasSprite s;
     s.uv = glm::vec4(float(e.rect.x) / kAtlasW, float(e.rect.y) / kAtlasH, float(e.rect.x + e.rect.z) / kAtlasW,
