@@ -52,8 +52,8 @@ eng::Routine Loading::StartLoad(std::string strSceneName) {
   _asyncLoad = engine.LoadSceneAsync(strSceneName);
   _timer = 0.0f;
   if (!_asyncLoad) {
-    // The reader has said why in the log; the player sees that the game cannot go on.
-    eng::log::Error("start-up: scene \"{0}\" (Scenes/{0}.json) is missing or broken; the game cannot start", strSceneName);
+    // The scene reader has written the one log line naming the file; the player sees that
+    // the game cannot go on instead of a bar that never fills.
     SetStatus("The game could not be loaded.\nPlease reinstall it.");
     co_return;
   }
