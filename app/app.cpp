@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "app/events_command.h"
+#include "app/milestones.h"
 #include "app/options.h"
 #include "app/windowed.h"
 #include "engine/core/engine.h"
@@ -27,7 +28,10 @@ int RunHeadless(const Options& o) {
   if (!e.LoadScene(o.scene)) return 1;
   const float dt = 1.0f / 60.0f;
   const long long frames = o.frames < 0 ? 600 : o.frames;
-  for (long long i = 0; i < frames; ++i) e.Frame(dt);
+  for (long long i = 0; i < frames; ++i) {
+    e.Frame(dt);
+    if (!o.until.empty() && MilestoneReached(o.until)) break;
+  }
   eng::Engine::Reset();
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/milestones.h"
+
 namespace mf {
 
 namespace {
@@ -51,6 +53,7 @@ std::string UsageText() {
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics\n"
+         "  --until WHEN      stop after the frame that reaches startup-drawn or level-playable\n"
          "  --cheats          show the testers' cheat panel\n"
          "  --capture PREFIX  windowed: each SIGUSR1 writes the next frame to PREFIX-N.png\n"
          "  --help            this text\n";
@@ -80,6 +83,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--until") {
+      if (!value(v)) return false;
+      if (!IsMilestone(v)) return error = "--until takes startup-drawn or level-playable, got '" + v + "'", false;
+      o.until = v;
     } else if (a == "--cheats") {
       o.cheats = true;
     } else if (a == "--stats") {

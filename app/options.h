@@ -21,7 +21,8 @@ struct Options {
   bool stats = false;
   std::string capture;  // windowed: on SIGUSR1 write the next frame to CAPTURE-N.png (tests)
   std::string scene;  // "" = the command's own: "StartUp" for the game, "InGame" for the tools
-  bool cheats = false;  // show the testers' cheat panel
+  bool cheats = false;
+  std::string until;  // stop after the frame that reaches "startup-drawn" or "level-playable" (benchmarks)  // show the testers' cheat panel
 };
 
 // Fills `o` from argv; false with a one-line `error` for a bad or unknown flag.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/milestones.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -150,6 +151,7 @@ int RunWindowed(const Options& o) {
     }
     double cpu = eng::FramePacer::Now() - start;
     window.Swap();
+    if (!o.until.empty() && MilestoneReached(o.until)) break;
     pacer.Wait(vsync ? 0 : fps);
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
