@@ -84,6 +84,7 @@ bool LoadScene(const Options& o) {
 
 // Leaves the engine and the screen as a headless run expects them.
 void Finish() {
+  eng::ui::UiSystem::SetTextInputHook(nullptr);
   eng::RenderSystem::SetBackend(nullptr);
   eng::RenderSystem::SetOverlayText("");
   eng::Engine::Reset();
@@ -110,6 +111,8 @@ int RunWindowed(const Options& o) {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>())
       ui->FeedKey(key == 0 ? Key::Backspace : key == 1 ? Key::Enter : Key::Escape);
   };
+  eng::ui::UiSystem::SetTextInputHook([&window](bool on) { window.SetTextInput(on); });
+  window.SetTextInput(false);  // typing starts when a field takes the focus
   SyncScreen(window);
   eng::RenderSystem::SetBackend(&gl);
   if (!LoadScene(o)) {

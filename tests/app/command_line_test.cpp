@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, BadFlagTest,
                                            BadFlag{"--seed -3", "--seed"}, BadFlag{"--level 0", "--level"},
                                            BadFlag{"--bogus", "unknown flag '--bogus'"},
                                            BadFlag{"autoplay --level 2 --pulls 1,x", "--pulls"},
-                                           BadFlag{"--window 12", "--window"}, BadFlag{"fly", "unknown command"}));
+                                           BadFlag{"--window 12", "--window"}, BadFlag{"fly", "unknown command"},
+                                           BadFlag{"--headless --until never", "--until"}));
 
 TEST(CommandLineTest, HelpListsTheFlags) {
   Result r = RunBinary("--help");
@@ -79,6 +80,19 @@ TEST(CommandLineTest, HeadlessRunFromAFreshStoreExitsCleanly) {
     EXPECT_EQ(line.find("warning"), std::string::npos) << line;
   }
   EXPECT_TRUE(std::filesystem::exists(dir / "player.db"));
+  std::filesystem::remove_all(dir);
+}
+
+// The game opens on the start-up screen and goes on into level 1 by itself: the event log of
+// a fresh store holds the first level's start, reported once the attribution service was up.
+TEST(CommandLineTest, HeadlessGameGoesFromTheStartUpScreenIntoLevelOne) {
+  auto dir = std::filesystem::temp_directory_path() / "mf-cli-startup";
+  std::filesystem::remove_all(dir);
+  Result r = RunBinary("--headless --until level-playable --frames 600 --data-dir " + dir.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  Result events = RunBinary("events --data-dir " + dir.string());
+  EXPECT_EQ(events.status, 0) << events.output;
+  EXPECT_NE(events.output.find("attribution LevelStart {\"start_level_\":\"1\"}"), std::string::npos) << events.output;
   std::filesystem::remove_all(dir);
 }
 

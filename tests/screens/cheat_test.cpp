@@ -9,7 +9,9 @@
 #include "data/user_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/input/scripted_pointer.h"
+#include "engine/resources/resources.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
@@ -97,6 +99,40 @@ TEST_F(CheatTest, ShownOnlyWhenTheDeveloperSettingsSaySoAndItsToggleOpensTheCont
   EXPECT_FALSE(c->controls()->activeSelf());
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+struct DeployCase {
+  const char* folder;
+  bool forced;
+  bool shown;
+  int errorLines;
+};
+void PrintTo(const DeployCase& c, std::ostream* os) { *os << c.folder << (c.forced ? " --cheats" : ""); }
+
+class CheatDeployTest : public ::testing::TestWithParam<DeployCase> {};
+
+TEST_P(CheatDeployTest, TheFlagOrTheDeploymentSwitchShowsThePanel) {
+  std::vector<std::string> errors;
+  eng::log::SetSink([&](eng::log::Level level, const std::string& line) {
+    if (level == eng::log::Level::Error) errors.push_back(line);
+  });
+  eng::Resources::SetAssetsDir(Fixtures(std::string("dev_settings/") + GetParam().folder));
+  eng::Resources::ClearCache();
+  DevSettings::SetCheatsForced(GetParam().forced);
+  EXPECT_EQ(DevSettings::CheatsShown(), GetParam().shown);
+  DevSettings::SetCheatsForced(false);
+  eng::Resources::SetAssetsDir(DefaultAssets());
+  eng::Resources::ClearCache();
+  eng::log::SetSink(nullptr);
+  ASSERT_EQ(int(errors.size()), GetParam().errorLines);
+  if (!errors.empty()) {
+    EXPECT_NE(errors[0].find("Settings/deploy.json: field \"showCheats\""), std::string::npos) << errors[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, CheatDeployTest,
+                         ::testing::Values(DeployCase{"on", false, true, 0}, DeployCase{"off", false, false, 0},
+                                           DeployCase{"off", true, true, 0}, DeployCase{"bad", false, false, 1},
+                                           DeployCase{"missing", false, false, 0}));
 
 struct GoCase {
   const char* text;
