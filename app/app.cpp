@@ -5,15 +5,19 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ad_screenshot.h"
 #include "app/autoplay.h"
 #include "app/events_command.h"
+#include "app/frame_stats.h"
 #include "app/milestones.h"
 #include "app/options.h"
 #include "app/windowed.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/sdk/ad_sdk.h"
 #include "engine/sdk/event_log.h"
+#include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
 #include "services/dev_setting.h"
@@ -22,32 +26,55 @@ namespace mf {
 
 namespace {
 
-// The game without a window: the in-game scene on fixed 1/60 s frames.
+// The game without a window: its first scene (the start-up screen) on fixed 1/60 s frames.
 int RunHeadless(const Options& o) {
   eng::Engine& e = eng::Engine::Get();
   if (!e.LoadScene(o.scene)) return 1;
   const float dt = 1.0f / 60.0f;
   const long long frames = o.frames < 0 ? 600 : o.frames;
+  FrameStats stats(o.stats);
   for (long long i = 0; i < frames; ++i) {
+    const double cpuStart = ThreadCpuMs();
     e.Frame(dt);
+    const double cpuMs = ThreadCpuMs() - cpuStart;
+    stats.FirstGameFrameDrawn();
+    stats.Add(dt, cpuMs, 0, 0, eng::Physics::lastStepMs());
     if (!o.until.empty() && MilestoneReached(o.until)) break;
   }
+  stats.Finish();
   eng::Engine::Reset();
   return 0;
 }
 
-std::string ScratchDataDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "marblefall-tool-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "marblefall: cannot make a scratch data folder under %s\n", pattern.c_str());
-    return "";
+// A throw-away data folder for a tool run, removed with everything in it when the run ends.
+class ScratchDataDir {
+ public:
+  bool Make() {
+    std::error_code ec;  // TMPDIR naming something that is not a folder must not abort the tool
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    std::string pattern = (tmp / "marblefall-tool-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "marblefall: cannot make a scratch data folder under %s\n", pattern.c_str());
+      return false;
+    }
+    path_ = pattern;
+    return true;
   }
-  return pattern;
-}
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // A picture of a level: at its start, or once the listed pins are pulled and the level is
 // decided (then --frames more frames let the balls come to rest).
 int Screenshot(const Options& o) {
+  if (!o.showAd.empty()) return RunAdScreenshot(o);
   if (o.pulls.empty()) return RunScreenshot(o);
   return RunScreenshotAfter(o, [&] {
     AutoplayRequest req;
@@ -90,10 +117,14 @@ int RunApp(int argc, char** argv) {
   if (o.scene.empty()) o.scene = o.command.empty() ? "StartUp" : "InGame";
   DevSettings::SetCheatsForced(o.cheats);
   if (o.command == "events") return RunEventsCommand(o.dataDir);
+  eng::sdk::AdBehaviour ads = eng::sdk::AdBehaviour::Ready;
+  eng::sdk::ParseAdBehaviour(o.ads, ads);
+  eng::sdk::AdSdk::SetLaunchBehaviour(ads);
+  ScratchDataDir scratch;  // declared first, so it goes last: after the store has closed
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.
-    o.dataDir = ScratchDataDir();
-    if (o.dataDir.empty()) return 1;
+    if (!scratch.Make()) return 1;
+    o.dataDir = scratch.path();
   }
   if (o.command == "autoplay") return RunAutoplay(o);
   const bool windowed = !o.headless && o.command != "screenshot";

@@ -1,13 +1,17 @@
 #include "app/windowed.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/frame_stats.h"
 #include "app/milestones.h"
 #include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -29,38 +33,6 @@ namespace {
 volatile std::sig_atomic_t g_captureRequested = 0;
 void OnCaptureSignal(int) { g_captureRequested = 1; }
 
-// Frame statistics for --stats, summed over one second.
-class StatsMeter {
- public:
-  explicit StatsMeter(bool on) : on_(on) {}
-
-  void Add(double frameSeconds, double cpuSeconds, int drawCalls, int balls, double physicsMs) {
-    if (!on_) return;
-    frames_ += 1;
-    frameSum_ += frameSeconds;
-    cpuSum_ += cpuSeconds;
-    physicsSum_ += physicsMs;
-    drawCalls_ = drawCalls;
-    balls_ = balls;
-    if (frameSum_ < 1.0) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "frame %.1f ms (cpu %.1f ms)  draw calls %d  balls %d  physics %.2f ms",
-                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
-    eng::log::Info("stats: {0}", std::string(line));
-    char overlay[160];
-    std::snprintf(overlay, sizeof overlay, "frame %.1f ms  cpu %.1f ms\ndraw calls %d  balls %d\nphysics %.2f ms",
-                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
-    eng::RenderSystem::SetOverlayText(overlay);
-    frames_ = 0;
-    frameSum_ = cpuSum_ = physicsSum_ = 0.0;
-  }
-
- private:
-  bool on_;
-  int frames_ = 0, drawCalls_ = 0, balls_ = 0;
-  double frameSum_ = 0.0, cpuSum_ = 0.0, physicsSum_ = 0.0;
-};
-
 // What the frame pacer aims at: the game's request, else the display's rate.
 int TargetFps(const eng::Window& w) {
   int asked = eng::Platform::TargetFrameRate();
@@ -77,9 +49,19 @@ void SyncScreen(const eng::Window& w) {
 
 bool LoadScene(const Options& o) {
   eng::Random::Seed(o.seed);
-  if (eng::Engine::Get().LoadScene(o.scene)) return true;
-  eng::log::Error("scene \"{0}\" (Scenes/{0}.json) is missing or broken", o.scene);
-  return false;
+  return eng::Engine::Get().LoadScene(o.scene);  // a missing or broken scene has logged its line
+}
+
+// The start-up screen: the window shows the game's colour the moment it opens, while the
+// sound device opens and the scene loads, instead of whatever the window held before.
+void ShowStartUpScreen(eng::Window& w) {
+  int dw = 0, dh = 0;
+  w.DrawableSize(dw, dh);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0.53f, 0.49f, 0.80f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  w.Swap();
 }
 
 // Leaves the engine and the screen as a headless run expects them.
@@ -101,8 +83,12 @@ int RunWindowed(const Options& o) {
   if (!window.Open(ws)) return 1;
   eng::GlRenderer gl;
   if (!gl.Init()) return 1;
-  eng::Audio::OpenDevice();
+  FrameStats stats(o.stats);
+  ShowStartUpScreen(window);
+  stats.FirstFrameDrawn();
+  eng::Audio::OpenDeviceInBackground();
   window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
+  window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };
   window.onText = [](const std::string& text) {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>()) ui->FeedText(text);
   };
@@ -125,7 +111,6 @@ int RunWindowed(const Options& o) {
   if (!o.capture.empty()) std::signal(SIGUSR1, OnCaptureSignal);
   eng::Engine& e = eng::Engine::Get();
   eng::FramePacer pacer;
-  StatsMeter stats(o.stats);
   int vsyncFor = -1;  // the target the swap interval was last chosen for
   bool vsync = false;
   float dt = 1.0f / 60.0f;
@@ -139,7 +124,7 @@ int RunWindowed(const Options& o) {
       vsync = window.SetVSync(fps == window.displayRefreshRate()) && fps == window.displayRefreshRate();
       vsyncFor = fps;
     }
-    double start = eng::FramePacer::Now();
+    const double cpuStart = ThreadCpuMs();
     e.System<eng::RenderSystem>();
     e.Frame(dt);
     int dw = 0, dh = 0;
@@ -152,15 +137,17 @@ int RunWindowed(const Options& o) {
       std::string file = o.capture + "-" + std::to_string(++captures) + ".png";
       if (gl.ReadPixels(w, h, rgba) && eng::WritePng(file, w, h, rgba)) eng::log::Info("captured {0}", file);
     }
-    double cpu = eng::FramePacer::Now() - start;
     window.Swap();
+    const double cpuMs = ThreadCpuMs() - cpuStart;
+    stats.FirstGameFrameDrawn();
     if (!o.until.empty() && MilestoneReached(o.until)) break;
     pacer.Wait(vsync ? 0 : fps);
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
     auto* rs = e.FindSystem<eng::RenderSystem>();
-    stats.Add(pacer.lastFrameSeconds(), cpu, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+    stats.Add(pacer.lastFrameSeconds(), cpuMs, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   }
+  stats.Finish();
   Finish();
   eng::Audio::CloseDevice();
   return 0;

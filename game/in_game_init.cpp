@@ -10,6 +10,7 @@
 #include "foundation/pool.h"
 #include "foundation/scene_load_manager.h"
 #include "game/game_manager.h"
+#include "services/iron_manager.h"
 
 namespace mf {
 
@@ -21,6 +22,8 @@ void InGameInit::Awake() {
   // Entered straight from the editor or a tool the start-up screen has not run: the player's
   // data must be there before the game manager builds the first level.
   if (!UserManager::Inst()->isLoaded()) UserManager::Inst()->OnLoad();
+  // The ads wrapper is brought up by the start-up screen as well; the game needs it either way.
+  IronManager::Inst();
 
   GiftRewardManager::Inst();
   GameManager::Inst()->SetEnabled(true);

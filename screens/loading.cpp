@@ -12,8 +12,7 @@
 #include "engine/resources/registry.h"
 #include "foundation/pool.h"
 #include "services/analytics.h"
-// IronManager arrives with the ad stand-in; enable the marked line in Awake once it is in.
-// #include "services/iron_manager.h"
+#include "services/iron_manager.h"
 
 namespace mf {
 
@@ -28,7 +27,7 @@ void Loading::Awake() {
   // The services come up first, so the first level event finds attribution started.
   GaManager::Inst()->SetEnabled(true);
   AppsFlyerManager::Inst()->SetEnabled(true);
-  // IronManager::Inst()->SetEnabled(true);  // ENABLE once services/iron_manager.h is merged
+  IronManager::Inst()->SetEnabled(true);
 }
 
 void Loading::Start() {

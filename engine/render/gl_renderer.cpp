@@ -17,6 +17,7 @@
 #include "engine/render/gl_ui_pass.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/screen_layer.h"
 #include "engine/render/sprite_batch.h"
 
 namespace eng {
@@ -168,6 +169,7 @@ struct GlRenderer::Impl {
   void Fullscreen(const gl::Program& p, GLuint texture);
   void Blur();
   void DrawOverlayText(const std::string& text);
+  void DrawTopLayer(const ScreenLayer& layer);
 };
 
 bool GlRenderer::Impl::Init() {
@@ -450,6 +452,24 @@ void GlRenderer::Impl::DrawOverlayText(const std::string& text) {
   glEnable(GL_DEPTH_TEST);
 }
 
+// Shapes in one untextured batch, then the text over them in one more.
+void GlRenderer::Impl::DrawTopLayer(const ScreenLayer& layer) {
+  if (layer.empty()) return;
+  glm::mat4 pixels = glm::ortho(0.0f, float(scene.w), 0.0f, float(scene.h));
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  sprites.clear();
+  AppendScreenShapes(sprites, layer);
+  DrawSprites(pixels, textures.white(), false);
+  if (font) {
+    sprites.clear();
+    AppendScreenTexts(sprites, *font, layer);
+    DrawSprites(pixels, fontTexture, true);
+  }
+  glEnable(GL_DEPTH_TEST);
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() {
@@ -509,6 +529,7 @@ void GlRenderer::Render(const RenderFrame& f) {
   }
   for (const UiDrawList& u : f.ui)  // a canvas without a camera goes on top
     if (!u.camera) r.drawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
+  r.DrawTopLayer(f.topLayer);
   r.DrawOverlayText(f.overlayText);
   glBindVertexArray(0);
 }

@@ -12,6 +12,7 @@ namespace eng {
 namespace {
 RenderBackend* g_backend = nullptr;
 std::string g_overlayText;
+std::function<void(ScreenLayer&, int, int)> g_topLayerSource;
 std::vector<DrawSource>& DrawSources() {
   static std::vector<DrawSource> sources;
   return sources;
@@ -84,6 +85,9 @@ void RenderSystem::AddDrawSource(DrawSource source) { DrawSources().push_back(so
 void RenderSystem::SetBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend* RenderSystem::backend() { return g_backend; }
 void RenderSystem::SetOverlayText(const std::string& text) { g_overlayText = text; }
+void RenderSystem::SetTopLayerSource(std::function<void(ScreenLayer&, int, int)> source) {
+  g_topLayerSource = std::move(source);
+}
 
 void RenderSystem::Gather(RenderFrame& f) {
   // Keep the lists' storage from frame to frame; only their contents change.
@@ -95,6 +99,9 @@ void RenderSystem::Gather(RenderFrame& f) {
   f.overlays.clear();
   f.blur = false;
   f.overlayText = g_overlayText;
+  f.topLayer.Clear();
+  if (g_topLayerSource) g_topLayerSource(f.topLayer, Screen::width(), Screen::height());
+  for (UiDrawList& u : f.ui) u.Clear();
 
   Camera* cam = Camera::main();
   f.hasCamera = cam != nullptr;

@@ -14,6 +14,7 @@
 // or "glass" shading) are drawn after the opaque ones, farthest first, so that balls show
 // through the bottles they lie in.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/core/color.h"
 #include "engine/core/engine.h"
 #include "engine/render/light.h"
+#include "engine/render/screen_layer.h"
 #include "engine/render/ui_draw_list.h"
 
 namespace eng {
@@ -89,6 +91,7 @@ struct RenderFrame {
   // Active, enabled overlay cameras of the main camera's stack, in drawing order.
   std::vector<const Camera*> overlays;
   bool blur = false;          // an active blur overlay is in the stack
+  ScreenLayer topLayer;       // drawn over everything but the overlay text (a test ad)
   std::string overlayText;    // screen-space text drawn last (the --stats line)
   // User-interface canvases, each drawn by its overlay camera (engine/ui fills them).
   std::vector<UiDrawList> ui;
@@ -120,6 +123,9 @@ class RenderSystem : public EngineSystem {
   static void SetOverlayText(const std::string& text);
   // Registers a module's draws (once per module, from a static initialiser).
   static void AddDrawSource(DrawSource source);
+  // Fills the frame's top layer (screen pixels) each time a frame is gathered; an empty
+  // function removes it. The ad stand-in draws its overlay through this.
+  static void SetTopLayerSource(std::function<void(ScreenLayer&, int w, int h)> source);
 
   // Fills `frame` from the loaded scenes as the main camera sees them.
   static void Gather(RenderFrame& frame);
