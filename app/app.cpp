@@ -40,10 +40,13 @@ int RunHeadless(const Options& o) {
     stats.FirstGameFrameDrawn();
     stats.Add(dt, cpuMs, 0, 0, eng::Physics::lastStepMs());
     if (!o.until.empty() && MilestoneReached(o.until)) break;
+    if (!e.failedScene().empty()) break;
   }
   stats.Finish();
+  // A scene the start-up screen loaded that turned out broken ends the run as a failure.
+  const int rc = e.failedScene().empty() ? 0 : 1;
   eng::Engine::Reset();
-  return 0;
+  return rc;
 }
 
 // A throw-away data folder for a tool run, removed with everything in it when the run ends.

@@ -141,6 +141,7 @@ int RunWindowed(const Options& o) {
     const double cpuMs = ThreadCpuMs() - cpuStart;
     stats.FirstGameFrameDrawn();
     if (!o.until.empty() && MilestoneReached(o.until)) break;
+    if (!e.failedScene().empty()) break;
     pacer.Wait(vsync ? 0 : fps);
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
@@ -148,9 +149,10 @@ int RunWindowed(const Options& o) {
     stats.Add(pacer.lastFrameSeconds(), cpuMs, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   }
   stats.Finish();
+  const int rc = e.failedScene().empty() ? 0 : 1;  // the start-up screen loaded a broken scene
   Finish();
   eng::Audio::CloseDevice();
-  return 0;
+  return rc;
 }
 
 int RunScreenshotAfter(const Options& o, const std::function<bool()>& play) {

@@ -34,10 +34,48 @@ std::string Output(const std::string& cmd) {
   return out;
 }
 
+// A private Xvfb display for this test alone: its clicks and typing must not reach the windows
+// of other windowed tests running at the same time (the X pointer is shared by a display).
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[16] = {0};
+    const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+    close(fds[0]);
+    std::string number(buf, n > 0 ? size_t(n) : 0);
+    number.erase(number.find_last_not_of(" \n") + 1);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~PrivateDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
 TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display (make test runs this under Xvfb)";
   if (!Tool("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+  if (!Tool("command -v Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+  PrivateDisplay x;
+  ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+  const std::string display = "DISPLAY=" + x.name() + " ";
 
   fs::path dir = fs::temp_directory_path() / ("mf-e2e-cheat-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -46,24 +84,25 @@ TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
   pid_t game = fork();
   if (game == 0) {
     unsetenv("SDL_VIDEODRIVER");  // a real X11 window
+    setenv("DISPLAY", x.name().c_str(), 1);
     execl(MF_BINARY, MF_BINARY, "--window", "720x1280", "--data-dir", data.c_str(), "--cheats", static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(game, 0);
-  const std::string wid = Output("xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
+  const std::string wid = Output(display + "xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
                                  " --name '^Marblefall$' 2>/dev/null | head -n 1");
   ASSERT_FALSE(wid.empty()) << "the game window did not appear";
-  std::this_thread::sleep_for(3s);  // the start-up screen fills its bar, level 1 comes in
+  std::this_thread::sleep_for(4s);  // the start-up screen fills its bar, level 1 comes in
 
   // Screen points at 720x1280: the panel's DEV button, the level field and Go.
   auto click = [&](int x, int y) {
-    EXPECT_TRUE(Tool("xdotool mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
+    EXPECT_TRUE(Tool(display + "xdotool mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
     std::this_thread::sleep_for(300ms);
   };
-  Tool("xdotool windowfocus --sync " + wid);
+  Tool(display + "xdotool windowfocus --sync " + wid);
   click(48, 182);
   click(205, 322);
-  EXPECT_TRUE(Tool("xdotool type --delay 50 3"));
+  EXPECT_TRUE(Tool(display + "xdotool type --delay 50 3"));
   std::this_thread::sleep_for(300ms);
   click(335, 322);
   std::this_thread::sleep_for(1s);
