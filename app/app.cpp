@@ -38,7 +38,7 @@ int RunHeadless(const Options& o) {
     e.Frame(dt);
     const double cpuMs = ThreadCpuMs() - cpuStart;
     stats.FirstGameFrameDrawn();
-    stats.Add(dt, cpuMs, 0, 0, eng::Physics::lastStepMs());
+    stats.Add(dt, cpuMs, 0, 0, 0, eng::Physics::lastStepMs());
     if (!o.until.empty() && MilestoneReached(o.until)) break;
     if (!e.failedScene().empty()) break;
   }

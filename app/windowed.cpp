@@ -146,7 +146,7 @@ int RunWindowed(const Options& o) {
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
     auto* rs = e.FindSystem<eng::RenderSystem>();
-    stats.Add(pacer.lastFrameSeconds(), cpuMs, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+    stats.Add(pacer.lastFrameSeconds(), cpuMs, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   }
   stats.Finish();
   const int rc = e.failedScene().empty() ? 0 : 1;  // the start-up screen loaded a broken scene
