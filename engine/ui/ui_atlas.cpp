@@ -154,6 +154,7 @@ void UiAtlas::Plan() {
     add(n, {x, y, S, S}, glm::vec4(60));
     x += S;
   }
+  add("UI/Circle", {x, y, S, S}, glm::vec4(0));
   x = 512;
   y += S;
   for (const char* n : {"UI/Icon/Restart", "UI/Icon/Settings", "UI/Icon/Shop", "UI/Icon/Video"}) {
@@ -171,8 +172,6 @@ void UiAtlas::Plan() {
   add("UI/Icon/Check", {x, y, S, S}, glm::vec4(0));
   add("UI/Coin", {x + S, y, S, S}, glm::vec4(0));
   add("UI/Burst", {x + 2 * S, y, 2 * S, 2 * S}, glm::vec4(0));
-  // Under the check mark: beside the panels it ran 8 pixels past the atlas's right edge.
-  add("UI/Circle", {x, y + S, S, S}, glm::vec4(0));
   for (const Entry& e : entries_) {
     if (e.rect.x + e.rect.z > kAtlasW || e.rect.y + e.rect.w > kAtlasH) log::Error("ui atlas: sprite {0} does not fit", e.name);
     AtlasSprite s;

@@ -100,11 +100,11 @@ TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
     std::this_thread::sleep_for(300ms);
   };
   Tool(display + "xdotool windowfocus --sync " + wid);
-  click(48, 182);
-  click(205, 322);
+  click(56, 1240);
+  click(205, 362);
   EXPECT_TRUE(Tool(display + "xdotool type --delay 50 3"));
   std::this_thread::sleep_for(300ms);
-  click(335, 322);
+  click(335, 362);
   std::this_thread::sleep_for(1s);
 
   kill(game, SIGTERM);
