@@ -4,7 +4,8 @@
 // headless and in a window under Xvfb, beside the baseline of the same binary printing its
 // --help (process start and exit, nothing loaded), timed in the same run. Counter
 // ratio = measured / baseline.
-// And the 500-ball preload of the start-up screen on its own, beside creating one ball.
+// Under Xvfb the level-1 time includes the bar easing to full in real time (about a second,
+// by design). And the 500-ball preload of the start-up screen on its own, beside one ball.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -181,8 +182,8 @@ void BM_Level1Playable_Xvfb(benchmark::State& s) { StartUp(s, "level-playable", 
 BENCHMARK(BM_Baseline_ProcessHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpScreenFirstFrame_Headless)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Level1Playable_Headless)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartUpScreenFirstFrame_Xvfb)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Level1Playable_Xvfb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpScreenFirstFrame_Xvfb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Level1Playable_Xvfb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The start-up screen's pool fill: 500 balls of one skin in one frame, beside the cost of
 // parking a single ball (timed in the same run): ratio = cost per ball / single-ball cost.
