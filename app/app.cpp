@@ -20,6 +20,7 @@
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
+#include "app/level_check.h"
 #include "services/dev_setting.h"
 
 namespace mf {
@@ -124,6 +125,7 @@ int RunApp(int argc, char** argv) {
   eng::sdk::ParseAdBehaviour(o.ads, ads);
   eng::sdk::AdSdk::SetLaunchBehaviour(ads);
   ScratchDataDir scratch;  // declared first, so it goes last: after the store has closed
+  if (o.command == "check-levels") return tools::RunCheckLevels(o);  // each worker plays in its own scratch store
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.
     if (!scratch.Make()) return 1;

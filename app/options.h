@@ -17,6 +17,10 @@ struct Options {
   int level = 0;        // 0 = the stored level
   std::vector<int> pulls;
   std::vector<std::string> then;  // autoplay: buttons to press after the decision (autoplay_then.h)
+  int seeds = 3;          // check-levels: seeds per order
+  bool verbose = false;   // check-levels: print every run
+  int jobs = 0;           // check-levels: worker processes; 0 = one per core
+  float pullGap = -1.0f;  // autoplay: seconds between pulls; < 0 = when the balls rest
   std::string out;
   int windowW = 720, windowH = 1280;
   bool stats = false;

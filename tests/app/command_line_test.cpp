@@ -62,12 +62,18 @@ INSTANTIATE_TEST_SUITE_P(Flags, BadFlagTest,
                                            BadFlag{"autoplay --level 2 --pulls 1,x", "--pulls"},
                                            BadFlag{"--window 12", "--window"}, BadFlag{"fly", "unknown command"},
                                            BadFlag{"autoplay --level 1 --then next,jump", "--then"},
+
+                                           BadFlag{"autoplay --level 3 --pulls 1 --pull-gap -1", "--pull-gap"},
+                                           BadFlag{"autoplay --level 3 --pulls 1 --pull-gap soon", "--pull-gap"},
+                                           BadFlag{"check-levels --seeds 0", "--seeds"},
+                                           BadFlag{"check-levels --jobs many", "--jobs"},
                                            BadFlag{"--headless --until never", "--until"}));
 
 TEST(CommandLineTest, HelpListsTheFlags) {
   Result r = RunBinary("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "autoplay", "events", "screenshot"})
+  for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "autoplay", "events", "screenshot", "check-levels",
+                           "--pull-gap", "--seeds", "--jobs"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
