@@ -9,6 +9,7 @@
 #include "app/autoplay.h"
 #include "app/events_command.h"
 #include "app/frame_stats.h"
+#include "app/milestones.h"
 #include "app/options.h"
 #include "app/windowed.h"
 #include "engine/core/engine.h"
@@ -20,12 +21,13 @@
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
 #include "app/level_check.h"
+#include "services/dev_setting.h"
 
 namespace mf {
 
 namespace {
 
-// The game without a window: the in-game scene on fixed 1/60 s frames.
+// The game without a window: its first scene (the start-up screen) on fixed 1/60 s frames.
 int RunHeadless(const Options& o) {
   eng::Engine& e = eng::Engine::Get();
   if (!e.LoadScene(o.scene)) return 1;
@@ -38,10 +40,14 @@ int RunHeadless(const Options& o) {
     const double cpuMs = ThreadCpuMs() - cpuStart;
     stats.FirstGameFrameDrawn();
     stats.Add(dt, cpuMs, 0, 0, 0, eng::Physics::lastStepMs());
+    if (!o.until.empty() && MilestoneReached(o.until)) break;
+    if (!e.failedScene().empty()) break;
   }
   stats.Finish();
+  // A scene the start-up screen loaded that turned out broken ends the run as a failure.
+  const int rc = e.failedScene().empty() ? 0 : 1;
   eng::Engine::Reset();
-  return 0;
+  return rc;
 }
 
 // A throw-away data folder for a tool run, removed with everything in it when the run ends.
@@ -111,6 +117,9 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
   InstallUiScreens();
+  // The game opens on the start-up screen; the tools go straight into play.
+  if (o.scene.empty()) o.scene = o.command.empty() ? "StartUp" : "InGame";
+  DevSettings::SetCheatsForced(o.cheats);
   if (o.command == "events") return RunEventsCommand(o.dataDir);
   eng::sdk::AdBehaviour ads = eng::sdk::AdBehaviour::Ready;
   eng::sdk::ParseAdBehaviour(o.ads, ads);

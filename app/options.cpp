@@ -6,6 +6,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/milestones.h"
 #include "engine/sdk/ad_sdk.h"
 #include "engine/core/short_text.h"
 
@@ -83,6 +84,8 @@ std::string UsageText() {
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics (game-thread CPU per frame: p50, p99, max)\n"
          "  --verbose         check-levels: print every run with the balls in each bottle\n"
+         "  --until WHEN      stop after the frame that reaches startup-drawn or level-playable\n"
+         "  --cheats          show the testers' cheat panel\n"
          "  --capture PREFIX  windowed: each SIGUSR1 writes the next frame to PREFIX-N.png\n"
          "  --ads MODE        test ads: ready (default), none, fail-load, fail-show, no-reward\n"
          "  --help            this text\n";
@@ -114,6 +117,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.headless = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--until") {
+      if (!value(v)) return false;
+      if (!IsMilestone(v)) return error = "--until takes startup-drawn or level-playable, got '" + v + "'", false;
+      o.until = v;
+    } else if (a == "--cheats") {
+      o.cheats = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--frames") {

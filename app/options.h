@@ -25,7 +25,9 @@ struct Options {
   int windowW = 720, windowH = 1280;
   bool stats = false;
   std::string capture;  // windowed: on SIGUSR1 write the next frame to CAPTURE-N.png (tests)
-  std::string scene = "InGame";
+  std::string scene;  // "" = the command's own: "StartUp" for the game, "InGame" for the tools
+  bool cheats = false;  // show the testers' cheat panel
+  std::string until;    // stop after the frame that reaches "startup-drawn" or "level-playable" (benchmarks)
   std::string showAd;         // screenshot: "rewarded" or "interstitial" on screen in the picture
   float adSeconds = 1.5f;     // screenshot: how long that ad has been on screen
   std::string ads = "ready";  // behaviour of the test ads: ready, none, fail-load, fail-show, no-reward

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/frame_stats.h"
+#include "app/milestones.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -65,6 +66,7 @@ void ShowStartUpScreen(eng::Window& w) {
 
 // Leaves the engine and the screen as a headless run expects them.
 void Finish() {
+  eng::ui::UiSystem::SetTextInputHook(nullptr);
   eng::RenderSystem::SetBackend(nullptr);
   eng::RenderSystem::SetOverlayText("");
   eng::Engine::Reset();
@@ -95,6 +97,8 @@ int RunWindowed(const Options& o) {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>())
       ui->FeedKey(key == 0 ? Key::Backspace : key == 1 ? Key::Enter : Key::Escape);
   };
+  eng::ui::UiSystem::SetTextInputHook([&window](bool on) { window.SetTextInput(on); });
+  window.SetTextInput(false);  // typing starts when a field takes the focus
   SyncScreen(window);
   eng::RenderSystem::SetBackend(&gl);
   if (!LoadScene(o)) {
@@ -136,6 +140,8 @@ int RunWindowed(const Options& o) {
     window.Swap();
     const double cpuMs = ThreadCpuMs() - cpuStart;
     stats.FirstGameFrameDrawn();
+    if (!o.until.empty() && MilestoneReached(o.until)) break;
+    if (!e.failedScene().empty()) break;
     pacer.Wait(vsync ? 0 : fps);
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
@@ -143,9 +149,10 @@ int RunWindowed(const Options& o) {
     stats.Add(pacer.lastFrameSeconds(), cpuMs, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   }
   stats.Finish();
+  const int rc = e.failedScene().empty() ? 0 : 1;  // the start-up screen loaded a broken scene
   Finish();
   eng::Audio::CloseDevice();
-  return 0;
+  return rc;
 }
 
 int RunScreenshotAfter(const Options& o, const std::function<bool()>& play) {
