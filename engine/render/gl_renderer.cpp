@@ -147,6 +147,7 @@ struct GlRenderer::Impl {
   Target scene, half, blurA, blurB;
   GlUiPass ui;
   int drawCalls = 0, uiDrawCalls = 0;
+  int framesRendered = 0;
   glm::mat4 viewProj{1.0f};
 
   // Scratch space kept between frames.
@@ -170,7 +171,44 @@ struct GlRenderer::Impl {
   void Blur();
   void DrawOverlayText(const std::string& text);
   void DrawTopLayer(const ScreenLayer& layer);
+  void WarmPrograms();
 };
+
+// The driver turns a program into machine code at its first draw in each blend and depth
+// state (llvmpipe: over a hundred milliseconds), which would stall the first frame of the
+// level. While the start-up screen shows, every 3D program draws one empty triangle in
+// each state the frame uses, into a target of its own, so that cost falls there.
+void GlRenderer::Impl::WarmPrograms() {
+  Target warm;
+  warm.Ensure(4, 4, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, warm.fbo);
+  glViewport(0, 0, warm.w, warm.h);
+  glBindVertexArray(emptyVao);
+  glEnable(GL_DEPTH_TEST);
+  for (bool blended : {false, true}) {
+    if (blended) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    glDepthMask(blended ? GL_FALSE : GL_TRUE);
+    for (const gl::Program* p : {&meshProg, &ballProg, &spriteProg}) {
+      glUseProgram(p->id);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  for (const gl::Program* p : {&blurProg, &copyProg}) {
+    glUseProgram(p->id);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glFinish();  // the compiling happens now, not at the level's first frame
+  glBindVertexArray(0);
+  warm.Release();
+}
 
 bool GlRenderer::Impl::Init() {
   meshProg = gl::BuildProgram("mesh", gl::src::kMeshVertex, gl::src::kMeshFragment);
@@ -491,6 +529,9 @@ int GlRenderer::uiDrawCalls() const { return impl_->uiDrawCalls; }
 void GlRenderer::Render(const RenderFrame& f) {
   Impl& r = *impl_;
   if (!r.ready) return;
+  // The second frame of a start-up screen (nothing 3D yet) warms the 3D programs: the first
+  // one is already on screen by then.
+  if (++r.framesRendered == 2 && f.opaque.empty() && f.balls.empty()) r.WarmPrograms();
   r.drawCalls = r.uiDrawCalls = 0;
   r.scene.Ensure(Screen::width(), Screen::height(), true);
   glBindFramebuffer(GL_FRAMEBUFFER, r.scene.fbo);
