@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench clean web web-serve
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,5 +29,14 @@ bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target marblefall_bench
 	@$(BUILD)/marblefall_bench --benchmark_min_time=0.2
 
+# The browser build: build-web/site/ (emscripten, SDL2/Bullet/SQLite from Debian's sources).
+WEB_BUILD ?= build-web
+web: deps
+	@bash scripts/install-web-deps.sh
+	@bash web/build.sh $(WEB_BUILD) $(JOBS)
+
+web-serve: web
+	@python3 web/serve.py $(WEB_BUILD)/site
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

@@ -1,5 +1,7 @@
 #include "app/windowed.h"
 
+#include "app/browser_loop.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -90,35 +92,77 @@ void Finish() {
 
 }  // namespace
 
-int RunWindowed(const Options& o) {
+struct WindowedGame::Parts {
   eng::Window window;
-  eng::WindowSettings ws;
-  ws.width = o.windowW;
-  ws.height = o.windowH;
-  if (!window.Open(ws)) return 1;
   eng::GlRenderer gl;
-  if (!gl.Init()) return 1;
-  eng::Audio::OpenDevice();
-  window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
-  SyncScreen(window);
-  eng::RenderSystem::SetBackend(&gl);
-  if (!LoadScene(o)) {
-    Finish();
-    eng::Audio::CloseDevice();
-    return 1;
-  }
-
   int captures = 0;
-  if (!o.capture.empty()) std::signal(SIGUSR1, OnCaptureSignal);
+  StatsMeter stats{false};
+};
+
+WindowedGame::WindowedGame(const Options& o) : o_(o), p_(std::make_unique<Parts>()) { p_->stats = StatsMeter(o.stats); }
+
+WindowedGame::~WindowedGame() {
+  if (!opened_) return;
+  Finish();
+  eng::Audio::CloseDevice();
+}
+
+bool WindowedGame::Open() {
+  eng::WindowSettings ws;
+  ws.width = o_.windowW;
+  ws.height = o_.windowH;
+  if (!p_->window.Open(ws)) return false;
+  if (!p_->gl.Init()) return false;
+  eng::Audio::OpenDevice();
+  opened_ = true;
+  p_->window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
+  SyncScreen(p_->window);
+  eng::RenderSystem::SetBackend(&p_->gl);
+  if (!LoadScene(o_)) return false;
+  if (!o_.capture.empty()) std::signal(SIGUSR1, OnCaptureSignal);
+  return true;
+}
+
+eng::Window& WindowedGame::window() { return p_->window; }
+
+bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
+  eng::Window& window = p_->window;
+  eng::GlRenderer& gl = p_->gl;
+  if (!window.PumpEvents()) return false;
+  SyncScreen(window);
+  double start = eng::FramePacer::Now();
   eng::Engine& e = eng::Engine::Get();
+  e.System<eng::RenderSystem>();
+  e.Frame(dt);
+  int dw = 0, dh = 0;
+  window.DrawableSize(dw, dh);
+  gl.Present(dw, dh);
+  if (g_captureRequested && !o_.capture.empty()) {
+    g_captureRequested = 0;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string file = o_.capture + "-" + std::to_string(++p_->captures) + ".png";
+    if (gl.ReadPixels(w, h, rgba) && eng::WritePng(file, w, h, rgba)) eng::log::Info("captured {0}", file);
+  }
+  double cpu = eng::FramePacer::Now() - start;
+  window.Swap();
+  auto* rs = e.FindSystem<eng::RenderSystem>();
+  p_->stats.Add(lastFrameSeconds, cpu, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+  return true;
+}
+
+int RunWindowed(const Options& o) {
+  auto game = std::make_unique<WindowedGame>(o);
+  if (!game->Open()) return 1;
+#if defined(__EMSCRIPTEN__)
+  RunBrowserLoop(std::move(game));  // the page drives the frames from here on; never returns
+#endif
+  eng::Window& window = game->window();
   eng::FramePacer pacer;
-  StatsMeter stats(o.stats);
   int vsyncFor = -1;  // the target the swap interval was last chosen for
   bool vsync = false;
   float dt = 1.0f / 60.0f;
   for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-    if (!window.PumpEvents()) break;
-    SyncScreen(window);
     int fps = TargetFps(window);
     if (fps != vsyncFor) {
       // Wait for the display only when it runs at the rate asked for; otherwise (or when
@@ -126,29 +170,11 @@ int RunWindowed(const Options& o) {
       vsync = window.SetVSync(fps == window.displayRefreshRate()) && fps == window.displayRefreshRate();
       vsyncFor = fps;
     }
-    double start = eng::FramePacer::Now();
-    e.System<eng::RenderSystem>();
-    e.Frame(dt);
-    int dw = 0, dh = 0;
-    window.DrawableSize(dw, dh);
-    gl.Present(dw, dh);
-    if (g_captureRequested && !o.capture.empty()) {
-      g_captureRequested = 0;
-      int w = 0, h = 0;
-      std::vector<uint8_t> rgba;
-      std::string file = o.capture + "-" + std::to_string(++captures) + ".png";
-      if (gl.ReadPixels(w, h, rgba) && eng::WritePng(file, w, h, rgba)) eng::log::Info("captured {0}", file);
-    }
-    double cpu = eng::FramePacer::Now() - start;
-    window.Swap();
+    if (!game->Frame(dt, pacer.lastFrameSeconds())) break;
     pacer.Wait(vsync ? 0 : fps);
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
-    auto* rs = e.FindSystem<eng::RenderSystem>();
-    stats.Add(pacer.lastFrameSeconds(), cpu, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   }
-  Finish();
-  eng::Audio::CloseDevice();
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_persistence.h"
 
 namespace fs = std::filesystem;
 
@@ -233,6 +234,7 @@ void Save() {
     s.deleted.clear();
     s.wipe = false;
     ++s.flushes;
+    Platform::PersistFiles();
   } else {
     log::Warning("store: saving to {0} failed: {1}; the changes stay pending", s.file, sqlite3_errmsg(s.db));
     Exec(s.db, "ROLLBACK");
