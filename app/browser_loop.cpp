@@ -110,8 +110,9 @@ EMSCRIPTEN_KEEPALIVE void mf_web_page_visible(int visible) {
 }
 
 // The game's state as JSON: frames run, the player's level, the level's outcome so far
-// ("None", "Clear", "Fail"), pins in play, whether the page is hidden, and the page-clock
-// times of the first drawn and first playable frames (-1 until then).
+// ("None", "Clear", "Fail"), pins in play, the drawn size in pixels, whether the page is
+// hidden, and the page-clock times of the first drawn and first playable frames (-1 until
+// then).
 EMSCRIPTEN_KEEPALIVE const char* mf_web_state() {
   mf::BrowserLoop& l = mf::L();
   nlohmann::json j;
@@ -125,6 +126,8 @@ EMSCRIPTEN_KEEPALIVE const char* mf_web_state() {
     j["state"] = kStates[std::clamp(int(gm->state()), 0, 2)];
     j["level"] = mf::UserManager::Inst()->Level();
     j["pins"] = mf::PinsInPlay().size();
+    j["width"] = eng::Screen::width();
+    j["height"] = eng::Screen::height();
   }
   return mf::Answer(j);
 }
