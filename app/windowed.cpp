@@ -1,13 +1,12 @@
 #include "app/windowed.h"
 
-#include "app/browser_loop.h"
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/browser_loop.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
