@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/store.h"
+#include "screens/ui_screens.h"
 
 namespace mf {
 
@@ -78,6 +79,7 @@ int RunApp(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  InstallUiScreens();
   if (o.command == "events") return RunEventsCommand(o.dataDir);
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.

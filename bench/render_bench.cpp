@@ -23,6 +23,7 @@
 #include "foundation/pool.h"
 #include "game/game_manager.h"
 #include "game/level.h"
+#include "screens/ui_screens.h"
 
 #include <filesystem>
 
@@ -131,6 +132,7 @@ bool BuildLevel(int balls) {
     std::filesystem::remove_all(dir);
     return eng::Store::Open(dir.string());
   }();
+  mf::InstallUiScreens();
   if (!opened || !eng::Engine::Get().LoadScene("InGame")) return false;
   mf::Level* level = mf::GameManager::Inst()->level();
   if (!level) return false;

@@ -1,11 +1,11 @@
 #include "data/gift_reward_manager.h"
 
 #include "data/data_manager.h"
+#include "data/game_screens.h"
 #include "data/user_manager.h"
 #include "engine/core/log.h"
 #include "engine/resources/registry.h"
 #include "foundation/pool.h"
-#include "screens/screen_seams.h"
 
 namespace mf {
 
@@ -28,11 +28,11 @@ void GiftRewardManager::OnSetNextReward() {
 }
 
 void GiftRewardManager::OnGifboxFilled() {
-  // The screens are reached through their seams, which answer nothing until those screens
-  // exist. The clear screen was taken under the popup root, so it parks there again.
-  if (eng::GameObject* clear = screens::ClearScreen())
+  // The screens are reached through GameScreens, which answers nothing until those
+  // screens exist. The clear screen was taken under the popup root, so it parks there again.
+  if (eng::GameObject* clear = GameScreens::Get().ClearScreen())
     GPoolManager::Inst()->Delete(clear, clear->transform().parent());
-  screens::OpenGiftBoxFilled();
+  GameScreens::Get().OpenGiftBoxFilled();
 }
 
 }  // namespace mf

@@ -1,5 +1,6 @@
 #include "game/game_manager.h"
 
+#include "data/game_screens.h"
 #include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
 #include "engine/core/log.h"
@@ -8,8 +9,6 @@
 #include "game/level.h"
 #include "pieces/ball_gen.h"
 #include "pieces/bowl.h"
-#include "screens/screen_seams.h"
-#include "screens/ui_manager.h"
 #include "services/analytics.h"
 #include "services/haptics.h"
 
@@ -47,8 +46,8 @@ void GameManager::SetState(eState value) {
     Haptics::Inst()->Notification(0);
     FirebaseManager::Inst()->OnSendEvent("LevelPorogress", "end_level_", eng::Format("{0}", level), true);
     LvFailedCnt = 0;
-    if (eng::GameObject* failScreen = screens::FailScreen()) {
-      UiManager::Inst()->OnBlurCamActive(false);
+    if (eng::GameObject* failScreen = GameScreens::Get().FailScreen()) {
+      GameScreens::Get().SetPopupBlur(false);
       eng::Destroy(failScreen);
     }
     // No current gift (the table is used up or missing) counts as not filled; a 0-point gift
@@ -79,7 +78,7 @@ void GameManager::SetBallsMoved(float value) {
 void GameManager::SetIsMonoBalls(bool value) {
   if (value == _mMonoballs) return;
   _mMonoballs = value;
-  screens::SetCheatMonoBallsToggle(value);
+  GameScreens::Get().SetCheatMonoBallsToggle(value);
 }
 
 void GameManager::OnSetGM(float ballSize, int ballCnt, bool sameSize) {
@@ -120,22 +119,22 @@ void GameManager::OnNextLv(bool isLvUp) {
       gen->OnGenBall();
     }
   }
-  screens::EnsureHud();
+  GameScreens::Get().EnsureHud();
   SetState(eState::None);
-  screens::UpdateHudLevel();
+  GameScreens::Get().UpdateHudLevel();
 }
 
 void GameManager::OnLevelFails() {
   if (_mState != eState::Fail) return;
-  UiManager::Inst()->OnBlurCamActive(true);
+  GameScreens::Get().SetPopupBlur(true);
   Haptics::Inst()->Notification(2);
-  GPoolManager::Inst()->Add("Prefabs/UI/Level Fail", UiManager::Inst()->tmPopup(), true);
+  GPoolManager::Inst()->Add("Prefabs/UI/Level Fail", GameScreens::Get().PopupRoot(), true);
 }
 
 void GameManager::OnLevelClear() {
-  GPoolManager::Inst()->Add("Prefabs/UI/Level Clear", UiManager::Inst()->tmPopup(), true);
+  GPoolManager::Inst()->Add("Prefabs/UI/Level Clear", GameScreens::Get().PopupRoot(), true);
 }
 
-void GameManager::OnLevelClearGiftFill() { screens::OpenGiftBoxFilled(); }
+void GameManager::OnLevelClearGiftFill() { GameScreens::Get().OpenGiftBoxFilled(); }
 
 }  // namespace mf

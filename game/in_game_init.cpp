@@ -1,5 +1,6 @@
 #include "game/in_game_init.h"
 
+#include "data/game_screens.h"
 #include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
 #include "engine/core/format.h"
@@ -8,7 +9,6 @@
 #include "foundation/pool.h"
 #include "foundation/scene_load_manager.h"
 #include "game/game_manager.h"
-#include "screens/ui_manager.h"
 
 namespace mf {
 
@@ -31,7 +31,7 @@ void InGameInit::Awake() {
   }
 
   GPoolManager* pool = GPoolManager::Inst();
-  eng::Transform* popup = UiManager::Inst()->tmPopup();
+  eng::Transform* popup = GameScreens::Get().PopupRoot();
   pool->PreLoad("Prefabs/UI/Level Clear", 1, popup);
   pool->PreLoad("Prefabs/UI/Level Fail", 1, popup);
   for (int i = 1; i <= 5; ++i) pool->PreLoad(eng::Format("Prefabs/Fx/Fx Emoji {0}", i), 1, nullptr);

@@ -1,5 +1,6 @@
 #include "game/level.h"
 
+#include "data/game_screens.h"
 #include "data/user_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -11,7 +12,6 @@
 #include "game/pell_config.h"
 #include "pieces/ball.h"
 #include "pieces/bowl.h"
-#include "screens/screen_seams.h"
 #include "services/analytics.h"
 
 namespace mf {
@@ -62,7 +62,7 @@ void Level::Start() {
     bowlList.emplace_back(bowl);
   }
   OnSetBg();
-  if (GameManager::Inst()->LvFailedCnt >= PellConfig::HintShow) screens::OpenHint();
+  if (GameManager::Inst()->LvFailedCnt >= PellConfig::HintShow) GameScreens::Get().OpenHint();
 }
 
 void Level::OnSetBg() {

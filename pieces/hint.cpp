@@ -1,10 +1,10 @@
 #include "pieces/hint.h"
 
-#include "screens/screen_seams.h"
+#include "data/game_screens.h"
 
 namespace mf {
 
-void Hint::OnHandPointing() { screens::ShowHintHand(static_cast<int>(HandDir), transform().position()); }
+void Hint::OnHandPointing() { GameScreens::Get().ShowHintHand(static_cast<GameScreens::HandSide>(HandDir), transform().position()); }
 
 }  // namespace mf
 

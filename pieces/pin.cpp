@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/game_screens.h"
 #include "data/user_manager.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -9,7 +10,6 @@
 #include "engine/routine/routine.h"
 #include "game/game_manager.h"
 #include "pieces/stick.h"
-#include "screens/screen_seams.h"
 
 namespace mf {
 namespace {
@@ -51,8 +51,8 @@ void Pin::OnPointerDown() {
     offset = transform().position() - PointerWorldPosition();
     lastMousePos = PointerWorldPosition() + offset;
   }
-  screens::CloseHint();
-  screens::RemoveHintHand();
+  GameScreens::Get().CloseHint();
+  GameScreens::Get().RemoveHintHand();
 }
 
 void Pin::OnPointerDrag() {

@@ -11,6 +11,7 @@
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/bowl.h"
+#include "screens/ui_screens.h"
 #include "tests/support/store_fixture.h"
 
 namespace mf {
@@ -21,6 +22,7 @@ class GameStateTest : public test::StoreTest {
   GameStateTest() : StoreTest("game") {}
   void SetUp() override {
     StoreTest::SetUp();
+    InstallUiScreens();
     eng::Resources::SetAssetsDir(test::Fixtures("game_core"));
     vibrations.clear();
     eng::Vibration::SetHook([this](const eng::Vibration::Request& r) { vibrations.push_back(r); });
@@ -28,6 +30,7 @@ class GameStateTest : public test::StoreTest {
   void TearDown() override {
     eng::Vibration::SetHook(nullptr);
     StoreTest::TearDown();
+    GameScreens::Install(nullptr);
   }
   // Starts play at `level` (stored first), as the in-game set-up does.
   GameManager* Play(int level) {

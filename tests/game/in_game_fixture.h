@@ -11,6 +11,7 @@
 #include "engine/resources/template.h"
 #include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
+#include "screens/ui_screens.h"
 #include "tests/support/store_fixture.h"
 
 namespace mf::test {
@@ -20,10 +21,15 @@ class InGameTest : public StoreTest {
   InGameTest() : StoreTest("ingame") {}
   void SetUp() override {
     StoreTest::SetUp();
+    InstallUiScreens();
     eng::log::SetSink([this](eng::log::Level level, const std::string& line) {
       logLines.push_back(line);
       if (level == eng::log::Level::Error && !ScreenNotBuiltYet(line)) errors.push_back(line);
     });
+  }
+  void TearDown() override {
+    StoreTest::TearDown();
+    GameScreens::Install(nullptr);
   }
   // Writes the stored level number straight into the store, as an earlier run would have.
   void StoreLevel(int n) {
