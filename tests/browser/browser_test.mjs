@@ -157,7 +157,7 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--no-first-run'],
 });
-let timing = null;
+let timing = null, fps = 0;
 try {
   console.log(`browser test: ${url} in ${await browser.version()}`);
 
@@ -171,7 +171,11 @@ try {
     check(near(r.left, 0) && near(r.width, 720) && near(r.height, 1280), 'the canvas fills a 9:16 window', JSON.stringify(r));
     check(s.width === 720 && s.height === 1280, 'the game draws 720x1280 pixels', `${s.width}x${s.height}`);
     check(s.level === 1 && s.pins >= 1 && s.state === 'None', 'a fresh player starts on level 1 with a pin', JSON.stringify(s));
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none'),
+          'the loading bar is gone once the game draws');
+    const t0 = Date.now(), f0 = (await state(page)).frames;
     await frames(page, 60);  // the balls come out onto the pin
+    fps = (1000 * ((await state(page)).frames - f0)) / (Date.now() - t0);
     const d = await pinDrag(page, 1);
     check(d !== null, 'the game tells where pin 1 is');
     if (d) {
@@ -245,6 +249,7 @@ console.log(`browser build: wasm ${mb(size('marblefall.wasm'))} (gzip ${mb(gz('m
             `js ${mb(size('marblefall.js'))}, assets ${mb(size('marblefall.data'))}; whole site gzipped ${mb(transfer)}`);
 if (timing)
   console.log(`browser build: page load to first drawn frame ${Math.round(timing.firstFrameMs)} ms, ` +
-              `to first playable frame ${Math.round(timing.firstPlayableMs)} ms (headless Chromium, SwiftShader)`);
+              `to first playable frame ${Math.round(timing.firstPlayableMs)} ms; ${fps.toFixed(1)} frames a second at 720x1280 ` +
+              `(headless Chromium, SwiftShader, ${os.cpus().length} cores, load ${os.loadavg()[0].toFixed(1)})`);
 console.log(`browser test: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
