@@ -4,7 +4,7 @@ WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build play test bench clean web web-serve
+.PHONY: deps configure build play test test-browser bench clean web web-serve
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +34,10 @@ bench: configure
 web: deps
 	@bash scripts/install-web-deps.sh
 	@bash web/build.sh $(WEB_BUILD) $(JOBS)
+
+# Only the browser test (make test runs it too, through CTest).
+test-browser: web
+	@bash tests/browser/run.sh $(abspath $(WEB_BUILD))/site
 
 web-serve: web
 	@python3 web/serve.py $(WEB_BUILD)/site
