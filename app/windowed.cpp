@@ -19,6 +19,7 @@
 #include "engine/render/gl_image.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace mf {
 
@@ -115,6 +116,14 @@ bool WindowedGame::Open() {
   eng::Audio::OpenDevice();
   opened_ = true;
   p_->window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
+  p_->window.onText = [](const std::string& text) {
+    if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>()) ui->FeedText(text);
+  };
+  p_->window.onEditKey = [](int key) {
+    using Key = eng::ui::UiSystem::Key;
+    if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>())
+      ui->FeedKey(key == 0 ? Key::Backspace : key == 1 ? Key::Enter : Key::Escape);
+  };
   SyncScreen(p_->window);
   eng::RenderSystem::SetBackend(&p_->gl);
   if (!LoadScene(o_)) return false;

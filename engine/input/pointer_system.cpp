@@ -56,15 +56,22 @@ void PointerSystem::InputPhase() {
       held_ = false;
       upThisFrame_ = releasedNow = true;
       Release();
+    } else if (s.pressed && uiHeld_ && ui_) {
+      ui_->PointerMove(position_);
     }
   }
   // Held on from an earlier frame: a drag, every frame, to what was pressed.
-  if (held_ && !pressedNow && !releasedNow) Send([](Component& c) { c.OnPointerDrag(); });
+  if (held_ && !uiHeld_ && !pressedNow && !releasedNow) Send([](Component& c) { c.OnPointerDrag(); });
 }
 
 void PointerSystem::Press() {
   pressed_ = nullptr;
   pressedBody_ = nullptr;
+  uiHeld_ = false;
+  if (ui_ && ui_->PointerDown(position_)) {
+    uiHeld_ = true;
+    return;
+  }
   if (overUi_ && overUi_(position_)) return;
   Camera* cam = Camera::main();
   if (!cam) return;
@@ -81,6 +88,11 @@ void PointerSystem::Press() {
 }
 
 void PointerSystem::Release() {
+  if (uiHeld_) {
+    uiHeld_ = false;
+    if (ui_) ui_->PointerUp(position_);
+    return;
+  }
   Send([](Component& c) { c.OnPointerUp(); });
   pressed_ = nullptr;
   pressedBody_ = nullptr;

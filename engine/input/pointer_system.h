@@ -24,6 +24,17 @@ namespace eng {
 class GameObject;
 class ScriptedPointer;
 
+// The user interface's side of the pointer: it sees each sample before the colliders do.
+// A press it takes (PointerDown answers true) reaches no collider, and the moves and the
+// release of that press go to it alone.
+class UiPointerTarget {
+ public:
+  virtual ~UiPointerTarget() = default;
+  virtual bool PointerDown(const glm::vec2& screen) = 0;
+  virtual void PointerMove(const glm::vec2& screen) = 0;
+  virtual void PointerUp(const glm::vec2& screen) = 0;
+};
+
 class PointerSystem : public EngineSystem {
  public:
   PointerSystem();
@@ -43,6 +54,11 @@ class PointerSystem : public EngineSystem {
 
   // The user interface's hit test: true when a widget under the pointer takes the press.
   void SetUiHitTest(std::function<bool(const glm::vec2&)> overUi) { overUi_ = std::move(overUi); }
+  // The user interface's pointer routing (nullptr = none). Not owned.
+  void SetUiPointer(UiPointerTarget* ui) { ui_ = ui; }
+  UiPointerTarget* uiPointer() const { return ui_; }
+  // Whether the current press was taken by the user interface.
+  bool pressOnUi() const { return uiHeld_; }
 
   // A scripted pointer plays one sample per frame before the queued samples are read.
   void SetScript(ScriptedPointer* script) { script_ = script; }
@@ -63,6 +79,8 @@ class PointerSystem : public EngineSystem {
   bool downThisFrame_ = false, upThisFrame_ = false;
   Ref<GameObject> pressed_, pressedBody_;
   std::function<bool(const glm::vec2&)> overUi_;
+  UiPointerTarget* ui_ = nullptr;
+  bool uiHeld_ = false;
   ScriptedPointer* script_ = nullptr;
 };
 

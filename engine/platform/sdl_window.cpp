@@ -135,6 +135,17 @@ bool Window::PumpEvents() {
         if (e.motion.which != SDL_TOUCH_MOUSEID)
           pointer(w.FromWindow(e.motion.x, e.motion.y), (e.motion.state & SDL_BUTTON_LMASK) != 0);
         break;
+      case SDL_TEXTINPUT:
+        if (onText) onText(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        if (onEditKey) {
+          const SDL_Keycode k = e.key.keysym.sym;
+          if (k == SDLK_BACKSPACE) onEditKey(0);
+          else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) onEditKey(1);
+          else if (k == SDLK_ESCAPE) onEditKey(2);
+        }
+        break;
       case SDL_FINGERDOWN:
         if (!w.fingerDown) {
           w.fingerDown = true;

@@ -36,6 +36,9 @@ class Window {
   bool PumpEvents();
   // Called for every pointer change: position in drawable pixels (origin bottom left), pressed.
   std::function<void(glm::vec2, bool)> onPointer;
+  // Typed text (UTF-8), and the editing keys: 0 Backspace, 1 Enter, 2 Escape.
+  std::function<void(const std::string&)> onText;
+  std::function<void(int)> onEditKey;
 
   void DrawableSize(int& w, int& h) const;
   void Swap();

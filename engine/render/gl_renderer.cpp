@@ -15,6 +15,7 @@
 #include "engine/render/font_atlas.h"
 #include "engine/render/gl_image.h"
 #include "engine/render/gl_shaders.h"
+#include "engine/render/gl_ui_pass.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_batch.h"
@@ -145,6 +146,7 @@ struct GlRenderer::Impl {
   const FontAtlas* font = nullptr;
   GLuint fontTexture = 0;
   Target scene, half, blurA, blurB;
+  GlUiPass ui;
   int drawCalls = 0;
   glm::mat4 viewProj{1.0f};
 
@@ -207,6 +209,7 @@ bool GlRenderer::Impl::Init() {
   glGenVertexArrays(1, &emptyVao);
   glBindVertexArray(0);
 
+  if (!ui.Init()) return false;
   font = FontAtlas::Default();
   if (font) fontTexture = GlTextureCache::MakeCoverage(font->width(), font->height(), font->pixels());
   ready = true;
@@ -225,6 +228,7 @@ void GlRenderer::Impl::Release() {
   GLuint arrays[] = {ballVao, spriteVao, emptyVao};
   glDeleteVertexArrays(3, arrays);
   if (fontTexture) glDeleteTextures(1, &fontTexture);
+  ui.Release();
   textures.Clear();
   for (Target* t : {&scene, &half, &blurA, &blurB}) t->Release();
   for (gl::Program* p : {&meshProg, &ballProg, &spriteProg, &blurProg, &copyProg}) gl::DeleteProgram(*p);
@@ -504,8 +508,12 @@ void GlRenderer::Render(const RenderFrame& f) {
     for (const Camera* c : f.overlays) {
       if (c->blur) r.Blur();
       glClear(GL_DEPTH_BUFFER_BIT);
+      for (const UiDrawList& u : f.ui)
+        if (u.camera == c) r.drawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
     }
   }
+  for (const UiDrawList& u : f.ui)  // a canvas without a camera goes on top
+    if (!u.camera) r.drawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
   r.DrawOverlayText(f.overlayText);
   glBindVertexArray(0);
 }

@@ -8,7 +8,8 @@
 //      before front faces, without writing depth (balls inside bottles show through)
 //   5. particles (camera-facing squares), then 3D labels (one draw for all of them)
 //   6. the overlay stack: a blur overlay blurs everything drawn so far (downsampled to a
-//      quarter, two-pass Gaussian, drawn back); the user-interface overlay draws nothing yet
+//      quarter, two-pass Gaussian, drawn back); the user-interface overlay draws the
+//      canvases it carries (gl_ui_pass.h), one draw per atlas and clip batch
 //   7. the overlay text (--stats)
 // Present() copies the frame to the window; ReadPixels() hands it out for screenshots.
 // Needs the window's GL context current from Init() to destruction.

@@ -14,6 +14,10 @@ namespace eng {
 namespace {
 RenderBackend* g_backend = nullptr;
 std::string g_overlayText;
+std::vector<RenderSystem::FrameSource>& FrameSources() {
+  static std::vector<RenderSystem::FrameSource> sources;
+  return sources;
+}
 }  // namespace
 
 void RenderFrame::Clear() {
@@ -27,6 +31,10 @@ bool IsTransparent(const Material* m, const Color& effectiveColor) {
 void RenderSystem::SetBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend* RenderSystem::backend() { return g_backend; }
 void RenderSystem::SetOverlayText(const std::string& text) { g_overlayText = text; }
+void RenderSystem::AddFrameSource(FrameSource source) {
+  auto& list = FrameSources();
+  if (std::find(list.begin(), list.end(), source) == list.end()) list.push_back(source);
+}
 
 void RenderSystem::Gather(RenderFrame& f) {
   // Keep the lists' storage from frame to frame; only their contents change.
@@ -38,6 +46,7 @@ void RenderSystem::Gather(RenderFrame& f) {
   f.overlays.clear();
   f.blur = false;
   f.overlayText = g_overlayText;
+  for (UiDrawList& u : f.ui) u.Clear();
 
   Camera* cam = Camera::main();
   f.hasCamera = cam != nullptr;
@@ -102,6 +111,7 @@ void RenderSystem::Gather(RenderFrame& f) {
   }
   std::stable_sort(f.particles.begin(), f.particles.end(),
                    [](const ParticleDraw& a, const ParticleDraw& b) { return a.viewDepth > b.viewDepth; });
+  for (FrameSource source : FrameSources()) source(f);
 }
 
 void RenderSystem::RenderPhase() {

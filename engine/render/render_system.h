@@ -21,6 +21,7 @@
 #include "engine/core/color.h"
 #include "engine/core/engine.h"
 #include "engine/render/light.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace eng {
 
@@ -76,6 +77,8 @@ struct RenderFrame {
   std::vector<const Camera*> overlays;
   bool blur = false;          // an active blur overlay is in the stack
   std::string overlayText;    // screen-space text drawn last (the --stats line)
+  // User-interface canvases, each drawn by its overlay camera (engine/ui fills them).
+  std::vector<UiDrawList> ui;
 
   void Clear();
 };
@@ -97,6 +100,9 @@ class RenderSystem : public EngineSystem {
   static RenderBackend* backend();
   // Text shown on top of the frame until changed (the --stats line).
   static void SetOverlayText(const std::string& text);
+  // Something that adds its own drawing to every gathered frame (the user interface).
+  using FrameSource = void (*)(RenderFrame&);
+  static void AddFrameSource(FrameSource source);
 
   // Fills `frame` from the loaded scenes as the main camera sees them.
   static void Gather(RenderFrame& frame);

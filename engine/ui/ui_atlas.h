@@ -1,0 +1,80 @@
+// UiAtlas: the one picture most of the interface is drawn from, so that a whole screen is a
+// few draws. It holds the game's font as a distance field (sharp at every size, with cheap
+// outlines) and the interface shapes, drawn here from distance functions: "UI/White",
+// "UI/Rounded" (a rounded panel for 9-slicing), "UI/Circle", "UI/Shadow" (a soft panel
+// shadow), "UI/Gloss" (a panel highlight), "UI/Burst" (light rays), "UI/Coin" and the
+// white icons "UI/Icon/Restart", "Settings", "Shop", "Video", "Next", "Close", "Gift",
+// "Star", "Check".
+//
+// Glyph metrics come without the pixels: headless runs measure text but never build the
+// picture. Pixels are made on the first Image() call.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/ui_draw_list.h"
+
+namespace eng::ui {
+
+struct AtlasSprite {
+  glm::vec4 uv{0.0f};      // u0, v0 (top left), u1, v1
+  glm::vec2 size{0.0f};    // pixels
+  glm::vec4 border{0.0f};  // 9-slice borders in pixels: left, bottom, right, top
+};
+
+struct AtlasGlyph {
+  float advance = 0.0f;            // base pixels
+  glm::vec2 offset{0.0f};          // top-left corner from the pen on the baseline, base pixels, y down
+  glm::vec2 size{0.0f};            // base pixels (padding included)
+  glm::vec4 uv{0.0f};
+  bool visible = false;
+};
+
+class UiAtlas {
+ public:
+  static UiAtlas& Get();
+
+  // A named sprite, or nullptr.
+  const AtlasSprite* Sprite(const std::string& name) const;
+  const AtlasSprite& white() const { return *Sprite("UI/White"); }
+
+  // Font: distances are stored around level 0.5; one base pixel is `sdfPerPixel` of level.
+  const AtlasGlyph& Glyph(uint32_t codepoint) const;
+  float basePixels() const { return base_; }       // line height the glyphs were made at
+  float ascent() const { return ascent_; }         // base pixels above the baseline
+  float descent() const { return descent_; }       // base pixels below (positive)
+  float sdfPerPixel() const { return sdfPerPixel_; }
+  bool hasFont() const { return fontOk_; }
+
+  // The pictures' pixels, made on first use.
+  const UiAtlasImage& Image();
+
+ private:
+  UiAtlas();
+  void Plan();
+  void Paint();
+
+  struct Entry {
+    std::string name;
+    glm::ivec4 rect;  // x, y, w, h in the atlas
+    glm::vec4 border;
+  };
+  std::vector<Entry> entries_;
+  std::vector<AtlasSprite> sprites_;
+  std::vector<AtlasGlyph> glyphs_;  // codepoints 32..126
+  std::vector<glm::ivec4> glyphRects_;
+  std::vector<uint8_t> fontData_;
+  bool fontOk_ = false;
+  float base_ = 56.0f, ascent_ = 0.0f, descent_ = 0.0f, sdfPerPixel_ = 0.0f, fontScale_ = 0.0f;
+  int padding_ = 8;
+  UiAtlasImage image_;
+  bool painted_ = false;
+};
+
+// The UTF-8 text's codepoints ('?' for broken sequences).
+std::vector<uint32_t> Codepoints(const std::string& utf8);
+
+}  // namespace eng::ui

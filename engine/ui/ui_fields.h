@@ -1,0 +1,17 @@
+// Template fields of interface components, including the ones a component inherits from
+// its base (a Button's "interactable" lives in Selectable): Field<Button>("interactable", ...).
+#pragma once
+#include <string>
+
+#include "engine/resources/registry.h"
+
+namespace eng::ui {
+
+template <class C, class B, class V>
+Member<C> UiField(const char* name, V B::*member) {
+  return Member<C>{name, [member](C& c, const nlohmann::json& j, TemplateReader& r, const std::string& path) {
+                     ReadJson(j, c.*member, r, path);
+                   }};
+}
+
+}  // namespace eng::ui
