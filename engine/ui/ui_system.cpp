@@ -51,7 +51,7 @@ UiSystem::~UiSystem() {
 void UiSystem::Refresh() {
   elements_.clear();
   index_.clear();
-  const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+  const glm::vec2 screen{float(Screen::width()), float(Screen::height())};  // braces: clang reads the parentheses as a declaration
   for (Canvas* c : Engine::Get().FindObjectsOfType<Canvas>()) {
     if (!c->enabled() || !IsTopCanvas(c)) continue;
     c->Fit(screen);
