@@ -14,6 +14,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/store/store.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/pin.h"
@@ -148,6 +150,23 @@ EMSCRIPTEN_KEEPALIVE const char* mf_web_pin_drag(int n) {
          {"width", eng::Screen::width()}, {"height", eng::Screen::height()}};
   }
   return mf::Answer(j);
+}
+
+// The interface's buttons a press would reach now (active, interactable, not covered), each
+// with its object's path ("Screen/Panel/Button") and its centre in canvas pixels from the
+// top left: how the page and the browser test find what to tap.
+EMSCRIPTEN_KEEPALIVE const char* mf_web_buttons() {
+  nlohmann::json list = nlohmann::json::array();
+  if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>()) {
+    for (eng::ui::Selectable* s : eng::Engine::Get().FindObjectsOfType<eng::ui::Selectable>()) {
+      glm::vec4 r;
+      if (!ui->Pressable(s) || !ui->ScreenRect(&s->gameObject(), r)) continue;
+      std::string path = s->gameObject().name();
+      for (eng::Transform* t = s->transform().parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+      list.push_back({{"path", path}, {"x", r.x + r.z / 2}, {"y", float(eng::Screen::height()) - (r.y + r.w / 2)}});
+    }
+  }
+  return mf::Answer(list);
 }
 
 }  // extern "C"

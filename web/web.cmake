@@ -6,7 +6,7 @@ target_link_options(marblefall PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2  # OpenGL ES 3.0 is WebGL 2
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_mf_web_page_visible,_mf_web_state,_mf_web_pin_drag
+  -sEXPORTED_FUNCTIONS=_main,_mf_web_page_visible,_mf_web_state,_mf_web_pin_drag,_mf_web_buttons
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
