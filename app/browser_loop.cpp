@@ -11,6 +11,8 @@
 
 #include "app/autoplay.h"
 #include "data/user_manager.h"
+#include "engine/platform/file_persistence.h"
+#include "engine/platform/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/store/store.h"
@@ -98,9 +100,9 @@ void RunBrowserLoop(std::unique_ptr<WindowedGame> game) {
 
 extern "C" {
 
-// Page hide (0) and show (1). Hidden, the game stops stepping and the player store is saved
-// (a phone may drop a background page); the window layer gets SDL's background/foreground
-// events, which it forwards as app pause and resume.
+// Page hide (0) and show (1). Hidden, the game stops stepping, and the player store is saved
+// and the data folder copied to IndexedDB (a phone may drop a background page); the window
+// layer gets SDL's background/foreground events, which it forwards as app pause and resume.
 EMSCRIPTEN_KEEPALIVE void mf_web_page_visible(int visible) {
   mf::BrowserLoop& l = mf::L();
   const bool hidden = visible == 0;
@@ -108,7 +110,11 @@ EMSCRIPTEN_KEEPALIVE void mf_web_page_visible(int visible) {
   l.hidden = hidden;
   l.lastMs = 0.0;  // the time away is not game time
   mf::PushAppEvent(hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND);
-  if (hidden && eng::Store::IsOpen()) eng::Store::Save();
+  // Delivered now: a hidden page gets no animation frames, so the next frame may be long after.
+  if (l.game) l.game->window().PumpEvents();
+  if (!hidden) return;
+  if (eng::Store::IsOpen()) eng::Store::Save();
+  eng::Platform::PersistFiles();  // also what was written beside the store (the event log)
 }
 
 // The game's state as JSON: frames run, the player's level, the level's outcome so far
