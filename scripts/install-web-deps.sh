@@ -36,6 +36,8 @@ if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list "$src_dir"/;
 fi
 
 packages=(emscripten chromium tcl dpkg-dev)
+# The browser test runs on node with puppeteer-core from npm; a machine without npm gets Debian's.
+command -v npm > /dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
