@@ -154,6 +154,8 @@ const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
   userDataDir: profile,
+  // Headless needs no display; without one Chromium stays off the X server the windowed tests use.
+  env: Object.fromEntries(Object.entries(process.env).filter(([k]) => k !== 'DISPLAY' && k !== 'WAYLAND_DISPLAY')),
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--no-first-run'],
 });
