@@ -4,7 +4,8 @@
 //   node browser_test.mjs SITE_DIR      (MF_BROWSER_SHOTS=DIR also saves pictures of the pages)
 // Checks: the canvas fits (portrait on a phone, letterboxed on a desktop); a mouse drag at
 // 720x1280 and a touch drag in a 390x844 touch viewport pull the pin and the level decides;
-// page hide stops the game and show resumes it; a reload keeps the stored level
+// page hide stops the game and show resumes it; the loading bar follows a slow download;
+// a reload keeps the stored level
 // (IndexedDB); no page error and no error line on the console. Prints the wasm size, the
 // gzipped transfer size and the times from page load to the first drawn and first
 // playable frame.
@@ -234,6 +235,28 @@ try {
     page = await openGame(context, url, {width: 720, height: 1280});
     const back = await state(page);
     check(back.level === 3, 'a reload keeps the stored level (IndexedDB)', `level ${back.level}`);
+    await context.close();
+  }
+  console.log('loading on a slow network (2 MB/s):');
+  {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 720, height: 1280});
+    page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+    await page.emulateNetworkConditions({download: 2e6, upload: 2e6, latency: 10});
+    const seen = [];
+    const loaded = page.goto(url);
+    for (let i = 0; i < 200; i++) {
+      await new Promise((r) => setTimeout(r, 50));
+      const w = await page.evaluate(() => document.getElementById('fill') && document.getElementById('fill').style.width).catch(() => null);
+      if (w) seen.push(parseFloat(w));
+      if (seen.length && seen[seen.length - 1] >= 100) break;
+    }
+    await loaded;
+    await waitPlayable(page);
+    check(seen.some((p) => p > 0 && p < 100), 'the loading bar shows the download going', seen.slice(0, 8).join(','));
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none'),
+          'the bar makes way for the game');
     await context.close();
   }
   check(errors.length === 0, 'no page error and no console error line', errors.join(' | '));
