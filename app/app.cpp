@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ad_screenshot.h"
 #include "app/autoplay.h"
 #include "app/events_command.h"
 #include "app/options.h"
@@ -12,6 +13,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/sdk/ad_sdk.h"
+#include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
 
@@ -42,6 +45,7 @@ std::string ScratchDataDir() {
 // A picture of a level: at its start, or once the listed pins are pulled and the level is
 // decided (then --frames more frames let the balls come to rest).
 int Screenshot(const Options& o) {
+  if (!o.showAd.empty()) return RunAdScreenshot(o);
   if (o.pulls.empty()) return RunScreenshot(o);
   return RunScreenshotAfter(o, [&] {
     AutoplayRequest req;
@@ -81,6 +85,9 @@ int RunApp(int argc, char** argv) {
   }
   InstallUiScreens();
   if (o.command == "events") return RunEventsCommand(o.dataDir);
+  eng::sdk::AdBehaviour ads = eng::sdk::AdBehaviour::Ready;
+  eng::sdk::ParseAdBehaviour(o.ads, ads);
+  eng::sdk::AdSdk::SetLaunchBehaviour(ads);
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.
     o.dataDir = ScratchDataDir();
@@ -102,8 +109,10 @@ int RunApp(int argc, char** argv) {
     eng::Store::Save();
   }
   int rc = o.command == "screenshot" ? Screenshot(o) : windowed ? RunWindowed(o) : RunHeadless(o);
-  eng::Store::Close();
-  return rc;
+  // Quitting waits for the disk; what never reached it was said in one line, and the run fails.
+  const bool eventsWritten = eng::sdk::EventLog::Close();
+  const bool saved = eng::Store::Close();
+  return rc == 0 && !(eventsWritten && saved) ? 1 : rc;
 }
 
 }  // namespace mf

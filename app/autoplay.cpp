@@ -13,6 +13,7 @@
 #include "engine/input/scripted_pointer.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
 #include "game/game_manager.h"
 #include "game/level.h"
@@ -234,13 +235,14 @@ int RunAutoplay(const Options& o) {
   req.pulls = o.pulls;
   AutoplayResult r = PlayLevel(req);
   eng::Engine::Reset();
-  if (openedHere) eng::Store::Close();
+  bool written = eng::sdk::EventLog::Close();
+  if (openedHere) written = eng::Store::Close() && written;
   if (!r.ran) {
     std::fprintf(stderr, "marblefall: %s\n", r.error.c_str());
     return r.badRequest ? 2 : 1;
   }
   std::printf("%s\n", AutoplayLine(r).c_str());
-  return 0;
+  return written ? 0 : 1;
 }
 
 }  // namespace mf

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "engine/sdk/ad_sdk.h"
+
 namespace mf {
 
 namespace {
@@ -41,6 +43,7 @@ std::string UsageText() {
          "  autoplay      play one level headless: --level N --pulls 2,1,3\n"
          "  events        print the analytics event log, oldest first\n"
          "  screenshot    render a level and write a PNG: --level N [--pulls ..] [--frames F] --out FILE.png\n"
+         "                [--show-ad rewarded|interstitial [--ad-time S]]: with a test ad S seconds on screen\n"
          "flags:\n"
          "  --headless        run without a window (fixed 1/60 s frames)\n"
          "  --frames N        stop after N frames\n"
@@ -52,6 +55,7 @@ std::string UsageText() {
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics\n"
          "  --capture PREFIX  windowed: each SIGUSR1 writes the next frame to PREFIX-N.png\n"
+         "  --ads MODE        test ads: ready (default), none, fail-load, fail-show, no-reward\n"
          "  --help            this text\n";
 }
 
@@ -107,6 +111,20 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--capture") {
       if (!value(v)) return false;
       o.capture = v;
+    } else if (a == "--ads") {
+      if (!value(v)) return false;
+      eng::sdk::AdBehaviour b;
+      if (!eng::sdk::ParseAdBehaviour(v, b))
+        return error = "--ads takes ready, none, fail-load, fail-show or no-reward, got '" + v + "'", false;
+      o.ads = v;
+    } else if (a == "--show-ad") {
+      if (!value(v)) return false;
+      if (v != "rewarded" && v != "interstitial") return error = "--show-ad takes rewarded or interstitial, got '" + v + "'", false;
+      o.showAd = v;
+    } else if (a == "--ad-time") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.adSeconds) || o.adSeconds < 0.0f || o.adSeconds > 60.0f)
+        return error = "--ad-time takes seconds from 0 to 60, got '" + v + "'", false;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       o.scene = v;

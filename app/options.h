@@ -21,6 +21,9 @@ struct Options {
   bool stats = false;
   std::string capture;  // windowed: on SIGUSR1 write the next frame to CAPTURE-N.png (tests)
   std::string scene = "InGame";
+  std::string showAd;         // screenshot: "rewarded" or "interstitial" on screen in the picture
+  float adSeconds = 1.5f;     // screenshot: how long that ad has been on screen
+  std::string ads = "ready";  // behaviour of the test ads: ready, none, fail-load, fail-show, no-reward
 };
 
 // Fills `o` from argv; false with a one-line `error` for a bad or unknown flag.

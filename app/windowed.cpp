@@ -8,6 +8,7 @@
 
 #include "app/browser_loop.h"
 #include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -116,6 +117,7 @@ bool WindowedGame::Open() {
   eng::Audio::OpenDevice();
   opened_ = true;
   p_->window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
+  p_->window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };
   p_->window.onText = [](const std::string& text) {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>()) ui->FeedText(text);
   };

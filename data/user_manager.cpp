@@ -8,7 +8,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
-#include "game/pell_config.h"
+#include "foundation/pell_config.h"
 
 namespace mf {
 namespace {
@@ -179,7 +179,11 @@ void UserManager::OnInitMyReward() {
 }
 
 void UserManager::OnSave() {
-  if (!_isChanged) return;
+  if (!_isChanged) {
+    // Nothing new to write; a save the disk refused earlier is tried again at this save point.
+    eng::Store::RetryFailedSave();
+    return;
+  }
   eng::Store::SetInt(kGold, _gold);
   eng::Store::SetInt(kLevel, _level);
   eng::Store::SetInt(kBowl, _bowl);

@@ -55,7 +55,8 @@ class UserManager : public GSingletonMono<UserManager> {
   // Reads every key (absent ones take their defaults), rebuilds MyReward, then clears
   // isChanged and sets isLoaded. Runs once per app run.
   void OnLoad();
-  // Writes the settable state and flushes, only when something changed.
+  // Writes the settable state and flushes (hands it to the store's disk writer), only when
+  // something changed; with nothing changed it only retries a save the disk refused before.
   void OnSave();
   // Records one reward obtained from a gift box and writes its keys at once.
   void OnSaveMyReward(const GiftRewardData& gift);

@@ -1,11 +1,6 @@
-// Per-type singletons and the screen base.
-//
 // GSingletonMono<T>: every manager reaches its one instance through T::Inst(), which finds
 // an active one in the loaded scenes or creates an object "[T]" carrying it. The instance
-// survives scene loads.
-// PellUIBase<T>: every screen reaches itself through T::Inst(), which only finds (never
-// creates); the base mutes the screen's sounds per the player's sound setting and can hide
-// other objects while the screen is shown.
+// survives scene loads. (The screen base, PellUIBase<T>, is in screens/ui_base.h.)
 #pragma once
 #include <string>
 #include <vector>

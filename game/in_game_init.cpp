@@ -6,9 +6,11 @@
 #include "engine/core/format.h"
 #include "engine/platform/platform.h"
 #include "engine/resources/registry.h"
+#include "engine/resources/template.h"
 #include "foundation/pool.h"
 #include "foundation/scene_load_manager.h"
 #include "game/game_manager.h"
+#include "services/iron_manager.h"
 
 namespace mf {
 
@@ -20,6 +22,8 @@ void InGameInit::Awake() {
   // Entered straight from the editor or a tool the start-up screen has not run: the player's
   // data must be there before the game manager builds the first level.
   if (!UserManager::Inst()->isLoaded()) UserManager::Inst()->OnLoad();
+  // The ads wrapper is brought up by the start-up screen as well; the game needs it either way.
+  IronManager::Inst();
 
   GiftRewardManager::Inst();
   GameManager::Inst()->SetEnabled(true);
@@ -32,8 +36,10 @@ void InGameInit::Awake() {
 
   GPoolManager* pool = GPoolManager::Inst();
   eng::Transform* popup = GameScreens::Get().PopupRoot();
-  pool->PreLoad("Prefabs/UI/Level Clear", 1, popup);
-  pool->PreLoad("Prefabs/UI/Level Fail", 1, popup);
+  // The end-of-level screens arrive with the user-interface toolkit: until their templates
+  // exist there is nothing to preload, and nothing to report.
+  for (const char* screen : {"Prefabs/UI/Level Clear", "Prefabs/UI/Level Fail"})
+    if (eng::Templates::Exists(screen)) pool->PreLoad(screen, 1, popup);
   for (int i = 1; i <= 5; ++i) pool->PreLoad(eng::Format("Prefabs/Fx/Fx Emoji {0}", i), 1, nullptr);
 }
 

@@ -2,35 +2,28 @@
 
 #include <cxxabi.h>
 
+#include "engine/core/component_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/resources/registry.h"
 
 namespace eng {
 
 Component::~Component() = default;
 
 const char* Component::typeName() const {
-  if (const ComponentType* t = ComponentRegistry::FindByType(typeid(*this))) return t->name.c_str();
+  if (const std::string* name = ComponentTypes::Name(typeid(*this))) return name->c_str();
   return typeid(*this).name();
 }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!owner_ || !owner_->activeInHierarchy() || Engine::Get().building()) return;
-  if (enabled && !enabledHookRan_) {
-    if (!awoken_) {
-      awoken_ = true;
-      Awake();
-    }
-    enabledHookRan_ = true;
-    OnEnable();
-    Engine::Get().QueueStart(this);
-  } else if (!enabled && enabledHookRan_) {
-    enabledHookRan_ = false;
-    OnDisable();
-  }
+  Engine& e = Engine::Get();
+  if (!owner_ || !owner_->activeInHierarchy() || e.building()) return;
+  if (enabled)
+    e.Enable(*this);
+  else
+    e.Disable(*this, Engine::Routines::Keep);  // disabling one component leaves its routines running
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -56,6 +56,8 @@ class Component : public Object {
   virtual void OnPointerUp() {}
   // A particle system on this object has stopped.
   virtual void OnParticleSystemStopped() {}
+  // The app went to the background (true) or came back to the foreground (false).
+  virtual void OnApplicationPause(bool pause) {}
 
   // Routines (C++20 coroutines). The first step runs inside StartRoutine.
   RoutineId StartRoutine(Routine routine);

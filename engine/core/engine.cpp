@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
-#include "engine/resources/template.h"
 
 namespace eng {
 
@@ -16,6 +12,17 @@ namespace {
 std::unique_ptr<Engine>& Instance() {
   static std::unique_ptr<Engine> engine;
   return engine;
+}
+SceneReader& InstalledSceneReader() {
+  static SceneReader reader;
+  return reader;
+}
+std::function<bool()> ReadScene(const std::string& name) {
+  if (!InstalledSceneReader()) {
+    log::Error("scene '{0}': no scene reader is installed", name);
+    return {};
+  }
+  return InstalledSceneReader()(name);
 }
 }  // namespace
 
@@ -29,6 +36,8 @@ void Engine::Reset() {
   if (Instance()) Instance()->TearDown();
   Instance().reset();
 }
+
+void Engine::SetSceneReader(SceneReader reader) { InstalledSceneReader() = std::move(reader); }
 
 Engine::Engine()
     : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
@@ -78,6 +87,26 @@ void Engine::QueueStart(Component* c) {
   startQueue_.emplace_back(c);
 }
 
+void Engine::Enable(Component& c) {
+  auto live = [&] { return !c.destroying_ && c.owner_ && c.owner_->activeInHierarchy(); };
+  if (!live()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (!c.enabled_ || c.enabledHookRan_ || !live()) return;  // the creation hook may have turned it off
+  c.enabledHookRan_ = true;
+  c.OnEnable();
+  QueueStart(&c);
+}
+
+void Engine::Disable(Component& c, Routines routines) {
+  if (routines == Routines::Stop) scheduler_.StopAll(&c);
+  if (!c.enabledHookRan_) return;
+  c.enabledHookRan_ = false;
+  c.OnDisable();
+}
+
 void Engine::QueueDestroy(GameObject* go) {
   if (go->destroying_) return;
   destroyQueue_.emplace_back(go);
@@ -114,20 +143,8 @@ void Engine::EndBuild(const std::vector<GameObject*>& roots) {
   std::vector<Ref<GameObject>> refs(order.begin(), order.end());
   for (auto& r : refs) {
     GameObject* g = r.get();
-    if (!g || !g->activeInHierarchy()) continue;
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->destroying_ || !g->activeInHierarchy()) continue;
-      if (!c->awoken_) {
-        c->awoken_ = true;
-        c->Awake();
-      }
-      if (c->enabled_ && !c->enabledHookRan_ && g->activeInHierarchy()) {
-        c->enabledHookRan_ = true;
-        c->OnEnable();
-        QueueStart(c);
-      }
-    }
+    if (!g) continue;
+    for (size_t i = 0; i < g->components_.size(); ++i) Enable(*g->components_[i]);
   }
 }
 
@@ -172,7 +189,8 @@ void Engine::Frame(float dt) {
   time_.time += time_.deltaTime;
   ++time_.frameCount;
 
-  for (EngineSystem* s : systemOrder_) s->InputPhase();
+  // By index: a system created during a phase (the disk writer's, on a first save) joins safely.
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->InputPhase();
 
   fixedAccumulator_ += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
@@ -189,9 +207,9 @@ void Engine::Frame(float dt) {
   scheduler_.TickRoutines();
   scheduler_.TickInvokes(time_.time);
   RunUpdates(true);
-  for (EngineSystem* s : systemOrder_) s->RenderPhase();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->RenderPhase();
   DestroyPending();
-  for (EngineSystem* s : systemOrder_) s->EndOfFrame();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndOfFrame();
   ActivateLoadedScene();
 }
 
@@ -205,12 +223,8 @@ void Engine::DestroyNow(GameObject* go) {
   });
   for (GameObject* g : order) {
     for (auto& c : g->components_) {
-      scheduler_.StopAll(c.get());
       scheduler_.CancelInvoke(c.get(), nullptr);
-      if (c->enabledHookRan_) {
-        c->enabledHookRan_ = false;
-        c->OnDisable();
-      }
+      Disable(*c, Routines::Stop);
     }
   }
   for (GameObject* g : order)
@@ -232,31 +246,33 @@ void Engine::DestroyNow(GameObject* go) {
   }
 }
 
+void Engine::DestroyNow(Component* c) {
+  scheduler_.CancelInvoke(c, nullptr);
+  Disable(*c, Routines::Stop);
+  if (c->awoken_) c->OnDestroy();
+  GameObject* g = c->owner_;
+  components_[c->slot_] = nullptr;
+  auto& list = g->components_;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+}
+
 void Engine::DestroyPending() {
+  // Destruction hooks may queue more; run until nothing is left.
   while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
     std::vector<Ref<Component>> comps;
     comps.swap(destroyComponentQueue_);
-    for (auto& r : comps) {
-      Component* c = r.get();
-      if (!c) continue;
-      scheduler_.StopAll(c);
-      scheduler_.CancelInvoke(c, nullptr);
-      if (c->enabledHookRan_) {
-        c->enabledHookRan_ = false;
-        c->OnDisable();
-      }
-      if (c->awoken_) c->OnDestroy();
-      GameObject* g = c->owner_;
-      components_[c->slot_] = nullptr;
-      auto& list = g->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
-    }
+    for (auto& r : comps)
+      if (Component* c = r.get()) DestroyNow(c);
     std::vector<Ref<GameObject>> queue;
     queue.swap(destroyQueue_);
     for (auto& r : queue)
       if (GameObject* g = r.get()) DestroyNow(g);
   }
-  // Compact the tables now and then, keeping creation order.
+  CompactTables();
+}
+
+// Compacts the tables now and then, keeping creation order.
+void Engine::CompactTables() {
   if (components_.size() > 256) {
     size_t live = 0;
     for (Component* c : components_) live += c ? 1 : 0;
@@ -294,23 +310,23 @@ void Engine::ReplaceActiveScene(std::unique_ptr<Scene> next) {
   active_ = std::move(next);
 }
 
-bool Engine::InstantiateScene(const std::string& name, const nlohmann::json& data) {
+bool Engine::ActivateScene(const std::string& name, const std::function<bool()>& build) {
   ReplaceActiveScene(std::make_unique<Scene>(name));
-  return Templates::InstantiateScene(name, data);
+  return build();
 }
 
 bool Engine::LoadScene(const std::string& name) {
-  auto data = Resources::LoadScene(name);
-  if (!data) return false;
-  return InstantiateScene(name, *data);
+  auto build = ReadScene(name);
+  if (!build) return false;
+  return ActivateScene(name, build);
 }
 
 std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
-  auto data = Resources::LoadScene(name);
-  if (!data) return nullptr;
+  auto build = ReadScene(name);
+  if (!build) return nullptr;
   auto load = std::make_shared<SceneLoad>();
   load->name_ = name;
-  load->data_ = data;
+  load->build_ = std::move(build);
   load->allowSceneActivation = true;
   pendingLoad_ = load;
   return load;
@@ -326,7 +342,7 @@ void Engine::ActivateLoadedScene() {
   if (l.progress_ < 0.9f || !l.allowSceneActivation) return;
   auto keep = pendingLoad_;
   pendingLoad_.reset();
-  InstantiateScene(l.name_, *l.data_);
+  ActivateScene(l.name_, l.build_);
   l.progress_ = 1.0f;
   l.done_ = true;
 }

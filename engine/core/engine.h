@@ -10,15 +10,15 @@
 //   6. LateUpdate
 //   7. systems' render phase
 //   8. end-of-frame destruction, then activation of a background-loaded scene
-// Systems (physics, input, render, audio) plug in through EngineSystem; core knows none.
+// Systems (physics, input, render, audio) plug in through EngineSystem, and scenes come
+// from the SceneReader that the resources module installs; core knows none of them.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -38,8 +38,15 @@ class EngineSystem {
   virtual void EndOfFrame() {}
 };
 
+// Reads scene `name` and answers the call that builds its objects into the (new, empty)
+// active scene, or an empty function when the scene is missing or broken (it says why).
+using SceneReader = std::function<std::function<bool()>(const std::string& name)>;
+
 class Engine {
  public:
+  // Where every engine's scenes come from; engine/resources installs the one that reads
+  // assets/Scenes/NAME.json.
+  static void SetSceneReader(SceneReader reader);
   static Engine& Get();
   // Destroys everything (objects, scenes, systems, routines) and starts afresh: a clean
   // engine for each test and for each run of a tool.
@@ -123,14 +130,24 @@ class Engine {
   void Register(GameObject* go, std::unique_ptr<GameObject> owned);
   void Register(Component* c);
   void QueueStart(Component* c);
+  // The lifecycle rule, the one place it is written. Enable: the creation hook once; then,
+  // while the component is enabled and its object active, the enable hook and a Start queued
+  // for the next start phase. Disable: the component's routines stop when its object goes
+  // inactive or away (not when only the component is disabled), then the disable hook runs
+  // if the enable hook did.
+  enum class Routines { Keep, Stop };
+  void Enable(Component& c);
+  void Disable(Component& c, Routines routines);
   void QueueDestroy(GameObject* go);
   void QueueDestroy(Component* c);
   void RunStarts();
   void RunUpdates(bool late);
   void DestroyPending();
   void DestroyNow(GameObject* go);
+  void DestroyNow(Component* c);
+  void CompactTables();
   void ActivateLoadedScene();
-  bool InstantiateScene(const std::string& name, const nlohmann::json& data);
+  bool ActivateScene(const std::string& name, const std::function<bool()>& build);
   void ReplaceActiveScene(std::unique_ptr<Scene> next);
 
   Time time_;

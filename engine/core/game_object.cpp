@@ -77,21 +77,9 @@ void GameObject::PropagateActivation(bool nowActive) {
       if (c->destroying_) continue;
       if (nowActive) {
         if (!activeInHierarchy_) break;  // a hook deactivated us again
-        if (!c->awoken_) {
-          c->awoken_ = true;
-          c->Awake();
-        }
-        if (c->enabled_ && !c->enabledHookRan_ && activeInHierarchy_) {
-          c->enabledHookRan_ = true;
-          c->OnEnable();
-          e.QueueStart(c);
-        }
+        e.Enable(*c);
       } else {
-        e.scheduler().StopAll(c);
-        if (c->enabledHookRan_) {
-          c->enabledHookRan_ = false;
-          c->OnDisable();
-        }
+        e.Disable(*c, Engine::Routines::Stop);
       }
     }
   }
@@ -109,15 +97,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   Engine& e = Engine::Get();
   e.Register(raw);
-  if (activeInHierarchy_ && !e.building()) {
-    raw->awoken_ = true;
-    raw->Awake();
-    if (raw->enabled_ && !raw->enabledHookRan_ && activeInHierarchy_ && !raw->destroying_) {
-      raw->enabledHookRan_ = true;
-      raw->OnEnable();
-      e.QueueStart(raw);
-    }
-  }
+  if (!e.building()) e.Enable(*raw);
 }
 
 void Destroy(GameObject* go) {

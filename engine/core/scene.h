@@ -1,13 +1,13 @@
-// Scenes: named sets of root objects loaded from assets/Scenes/NAME.json (a list of objects
-// in the template format). One scene is active at a time; a separate persistent scene holds
-// the objects marked to survive scene loads. A scene can load in the background: its
-// progress climbs to 0.9 and waits there while activation is held back.
+// Scenes: named sets of root objects, read from assets/Scenes/NAME.json (a list of objects
+// in the template format) by the SceneReader that engine/resources installs. One scene is
+// active at a time; a separate persistent scene holds the objects marked to survive scene
+// loads. A scene can load in the background: its progress climbs to 0.9 and waits there
+// while activation is held back.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 
@@ -22,7 +22,6 @@ class Scene {
  private:
   friend class GameObject;
   friend class Engine;
-  friend class SceneLoader;
   std::string name_;
   std::vector<GameObject*> roots_;
 };
@@ -38,11 +37,10 @@ class SceneLoad {
  private:
   friend class Engine;
   std::string name_;
-  std::shared_ptr<const nlohmann::json> data_;
+  std::function<bool()> build_;  // builds the scene's objects once it may activate
   int framesLoading_ = 0;
   float progress_ = 0.0f;
   bool done_ = false;
-  bool failed_ = false;
 };
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/material.h"
 
 namespace eng {
 namespace {

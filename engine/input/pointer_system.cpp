@@ -47,6 +47,11 @@ void PointerSystem::InputPhase() {
   while (!queue_.empty()) {
     Sample s = queue_.front();
     queue_.pop_front();
+    if (Captured()) {
+      if (held_) releasedNow = CancelHeld();
+      capture_.feed(s.screen, s.pressed);
+      continue;
+    }
     position_ = s.screen;
     if (s.pressed && !held_) {
       held_ = true;
@@ -60,6 +65,7 @@ void PointerSystem::InputPhase() {
       ui_->PointerMove(position_);
     }
   }
+  if (held_ && Captured()) releasedNow = CancelHeld();
   // Held on from an earlier frame: a drag, every frame, to what was pressed.
   if (held_ && !uiHeld_ && !pressedNow && !releasedNow) Send([](Component& c) { c.OnPointerDrag(); });
 }
@@ -96,6 +102,16 @@ void PointerSystem::Release() {
   Send([](Component& c) { c.OnPointerUp(); });
   pressed_ = nullptr;
   pressedBody_ = nullptr;
+}
+
+bool PointerSystem::CancelHeld() {
+  held_ = false;
+  upThisFrame_ = true;
+  const glm::vec2 at = position_;
+  if (uiHeld_) position_ = glm::vec2(-1e9f);  // let go away from every widget: no click
+  Release();
+  position_ = at;
+  return true;
 }
 
 void PointerSystem::Send(void (*hook)(Component&)) {

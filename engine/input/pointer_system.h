@@ -9,7 +9,10 @@
 // Every frame the pointer stays held after the press frame, OnPointerDrag goes to the objects
 // pressed, even when the pointer has moved off them. Pointer events reach disabled
 // components too, like physics events. A press that the user interface claims (its hit test
-// says the pointer is over a widget) reaches no collider.
+// says the pointer is over a widget) reaches no collider. While a capture is active (a
+// full-screen ad), every sample goes to it alone: nothing is pressed, dragged or released
+// in the game, and a press held when the capture began is released at once (a widget held
+// then is let go without a click).
 #pragma once
 #include <deque>
 #include <functional>
@@ -60,6 +63,13 @@ class PointerSystem : public EngineSystem {
   // Whether the current press was taken by the user interface.
   bool pressOnUi() const { return uiHeld_; }
 
+  // A modal layer over everything: while `active()` answers true, each sample goes to `feed`.
+  struct Capture {
+    std::function<bool()> active;
+    std::function<void(const glm::vec2& screen, bool pressed)> feed;
+  };
+  void SetCapture(Capture capture) { capture_ = std::move(capture); }
+
   // A scripted pointer plays one sample per frame before the queued samples are read.
   void SetScript(ScriptedPointer* script) { script_ = script; }
   ScriptedPointer* script() const { return script_; }
@@ -72,6 +82,9 @@ class PointerSystem : public EngineSystem {
   void Press();
   void Release();
   void Send(void (*hook)(Component&));
+  bool Captured() const { return capture_.active && capture_.active(); }
+  // Ends the current press because a capture began; a held widget is not clicked.
+  bool CancelHeld();
 
   std::deque<Sample> queue_;
   glm::vec2 position_{0.0f};
@@ -79,6 +92,7 @@ class PointerSystem : public EngineSystem {
   bool downThisFrame_ = false, upThisFrame_ = false;
   Ref<GameObject> pressed_, pressedBody_;
   std::function<bool(const glm::vec2&)> overUi_;
+  Capture capture_;
   UiPointerTarget* ui_ = nullptr;
   bool uiHeld_ = false;
   ScriptedPointer* script_ = nullptr;

@@ -8,6 +8,7 @@
 //   Trigger  one trigger collider (no contact response); when a rigid body is above it, it
 //            follows that body.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -24,9 +25,11 @@ namespace eng {
 
 struct Body;
 
+enum class ShapeKind { Sphere, Box, Capsule, Cylinder };
+
 // What a collider's Bullet shape was built from; a change rebuilds it.
 struct ShapeKey {
-  int kind = 0;  // 0 sphere, 1 box, 2 capsule, 3 cylinder
+  ShapeKind kind = ShapeKind::Sphere;
   glm::vec3 dims{0.0f};  // sphere/capsule/cylinder: radius in x; box: size
   float height = 0.0f;
   int direction = 1;
@@ -39,7 +42,7 @@ struct ShapeKey {
 
 struct Collider::Impl {
   Collider* owner = nullptr;
-  int kind = 0;               // ShapeKey::kind of the component
+  ShapeKind kind = ShapeKind::Sphere;  // of the component
   size_t slot = 0;            // index in the world's collider list
   uint32_t id = 0;            // presence id; 0 = not in the world
   Rigidbody::Impl* rb = nullptr;  // the rigid body it belongs to while in the world
@@ -118,6 +121,16 @@ inline Collider::Impl* ColliderAt(const Body* b, int index) {
   return b->single;
 }
 
+// Removes list[slot] by moving the last entry into its place; every entry knows its slot.
+template <class T>
+void SwapRemove(std::vector<std::unique_ptr<T>>& list, size_t slot) {
+  if (slot != list.size() - 1) {
+    list[slot] = std::move(list.back());
+    list[slot]->slot = slot;
+  }
+  list.pop_back();
+}
+
 inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -130,6 +143,16 @@ struct ColliderFrame {
   glm::vec3 scale{1.0f};   // object's world scale (absolute)
 };
 ColliderFrame FrameOf(const Collider& c);
+
+// The shape's pose in its body's frame; an object's pose (physics_bodies.cpp).
+btTransform ShapeOffset(const ShapeKey& k);
+btTransform ObjectTransform(const Transform& t);
+
+using Clock = std::chrono::steady_clock;
+inline double MsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
 
 struct PhysicsWorld::State {
   State();
@@ -177,8 +200,10 @@ struct PhysicsWorld::State {
   bool lastHadEarly = false;
   uint32_t seq = 0;
 
-  // Catching up with the scene; `stepping` also moves kinematic and teleported bodies.
+  // Catching up with the scene (physics_bodies.cpp).
   void SyncStructure();
+  void SyncCollider(Collider::Impl* c);
+  void Reshape(Collider::Impl* c, const ShapeKey& key);
   void SyncStatics();
   Rigidbody::Impl* FindRb(const Transform& t);
   Rigidbody::Impl* BodyAbove(Collider::Impl* c);
@@ -186,6 +211,8 @@ struct PhysicsWorld::State {
   void Attach(Collider::Impl* c, Rigidbody::Impl* rb, const ShapeKey& key);
   void Detach(Collider::Impl* c, bool rebuildNow);
   void CreateRigid(Rigidbody::Impl* rb);
+  btCollisionShape* BuildRigidShape(Rigidbody::Impl* rb, Body* b);
+  void ApplyPending(Rigidbody::Impl* rb);
   void DestroyRigid(Rigidbody::Impl* rb);
   void RebuildRigid(Rigidbody::Impl* rb);
   void ApplySettings(Rigidbody::Impl* rb);
@@ -197,10 +224,31 @@ struct PhysicsWorld::State {
   void WakeAround(const btCollisionObject* o);
   void FollowRigid(Body* trigger);
 
+  // Stepping (physics_step.cpp).
+  struct Movers {
+    std::vector<Rigidbody::Impl*> kinematic, dynamic;
+    std::vector<Body*> carriedTriggers;
+  };
   void Step(float dt, PhysicsWorld::Stats& stats);
+  Movers CatchUpPoses();
+  bool AtRest() const;
+  double RunSubsteps(float dt, const Movers& movers);
+  int WritePosesBack(const Movers& movers);
+
+  // Contacts (physics_contacts.cpp).
+  struct Event {
+    uint32_t seq;
+    uint32_t idA, idB;
+    int32_t fresh;
+    bool exit;
+  };
   void Gather(bool final);
   FreshPair Capture(const btPersistentManifold* m, const Collider::Impl* ca, const Collider::Impl* cb) const;
   void DiffAndDeliver(PhysicsWorld::Stats& stats);
+  void Diff(std::vector<Event>& exits, std::vector<Event>& begins);
+  void Deliver(const Event& e, PhysicsWorld::Stats& stats);
+  void DeliverTrigger(const Event& e);
+  void DeliverContact(const Event& e);
   bool Present(uint32_t id) const;
 };
 

@@ -119,12 +119,19 @@ bool Window::PumpEvents() {
   auto pointer = [&](glm::vec2 p, bool pressed) {
     if (onPointer) onPointer(p, pressed);
   };
+  auto pause = [&](bool paused) {
+    if (onAppPause) onAppPause(paused);
+  };
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: w.closed = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) w.closed = true;
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
         break;
+      case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
       // Touches also arrive as mouse events from SDL; those are skipped, the touch is used.
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

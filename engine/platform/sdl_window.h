@@ -36,6 +36,9 @@ class Window {
   bool PumpEvents();
   // Called for every pointer change: position in drawable pixels (origin bottom left), pressed.
   std::function<void(glm::vec2, bool)> onPointer;
+  // Called when the app goes to the background or the window is minimised (true), and when
+  // it comes back (false).
+  std::function<void(bool)> onAppPause;
   // Typed text (UTF-8), and the editing keys: 0 Backspace, 1 Enter, 2 Escape.
   std::function<void(const std::string&)> onText;
   std::function<void(int)> onEditKey;

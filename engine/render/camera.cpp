@@ -1,5 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
@@ -26,6 +29,16 @@ Camera* Camera::main() {
 
 float Camera::aspect() const { return float(Screen::width()) / float(Screen::height()); }
 
+float Camera::verticalFov() const {
+  float v = fieldOfView;
+  if (fitAspect > 0.0f && aspect() < fitAspect) {
+    // Keep the horizontal field that fieldOfView gives at fitAspect.
+    float halfV = std::atan(std::tan(glm::radians(0.5f * fieldOfView)) * fitAspect / aspect());
+    v = glm::degrees(2.0f * halfV);
+  }
+  return std::clamp(v, 1.0f, 170.0f);
+}
+
 glm::mat4 Camera::view() const {
   const Transform& t = transform();
   glm::vec3 eye = t.position();
@@ -37,7 +50,7 @@ glm::mat4 Camera::projection() const {
     float h = orthographicSize, w = h * aspect();
     return glm::ortho(-w, w, -h, h, nearClip, farClip);
   }
-  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+  return glm::perspective(glm::radians(verticalFov()), aspect(), nearClip, farClip);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -73,6 +86,7 @@ void Camera::ScreenPointToRay(const glm::vec2& screen, glm::vec3& origin, glm::v
 }
 
 MF_REGISTER_COMPONENT(Camera, Field("orthographic", &Camera::orthographic), Field("fieldOfView", &Camera::fieldOfView),
+                      Field("fitAspect", &Camera::fitAspect),
                       Field("orthographicSize", &Camera::orthographicSize), Field("nearClip", &Camera::nearClip),
                       Field("farClip", &Camera::farClip), Field("backgroundColor", &Camera::backgroundColor),
                       Field("overlay", &Camera::overlay), Field("blur", &Camera::blur), Field("stack", &Camera::stack));

@@ -3,6 +3,11 @@
 // user-interface overlay second). A camera looks along its local -Z (a camera at (0, 0, 30)
 // with no rotation sees the play area at depth 0 with +X to the right and +Y up). Conversions between world, screen (pixels, origin at the
 // bottom left) and viewport (0..1) give the same numbers headless and windowed.
+//
+// Fitting the screen: a perspective camera with `fitAspect` set (the width / height of the
+// screen its view was composed for) sees at least that view on every screen: on a wider
+// screen the sides gain, on a narrower (taller) one the vertical field widens so that the
+// sides stay as they were and more shows above and below.
 #pragma once
 #include <vector>
 
@@ -24,6 +29,7 @@ class Camera : public Component {
  public:
   bool orthographic = false;
   float fieldOfView = 60.0f;       // vertical, degrees
+  float fitAspect = 0.0f;          // 0 = the vertical field alone decides
   float orthographicSize = 12.5f;  // half the view height in world units
   float nearClip = 0.3f;
   float farClip = 1000.0f;
@@ -38,6 +44,8 @@ class Camera : public Component {
   glm::mat4 view() const;
   glm::mat4 projection() const;
   float aspect() const;
+  // The vertical field of view in use on the current screen, degrees.
+  float verticalFov() const;
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;   // z = distance from camera
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;  // z = distance from camera

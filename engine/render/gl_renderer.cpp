@@ -10,7 +10,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
-#include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/gl_image.h"
@@ -18,8 +17,8 @@
 #include "engine/render/gl_ui_pass.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/screen_layer.h"
 #include "engine/render/sprite_batch.h"
-#include "engine/text/text_label_3d.h"
 
 namespace eng {
 
@@ -108,10 +107,10 @@ struct BatchKey {
   bool operator==(const BatchKey& o) const { return mesh == o.mesh && texture == o.texture && shading == o.shading; }
 };
 
-TextAnchor AnchorOf(TextLabel3D::EAlign a) {
+TextAnchor AnchorOf(TextAlign a) {
   switch (a) {
-    case TextLabel3D::EAlign::Left: return TextAnchor::Left;
-    case TextLabel3D::EAlign::Right: return TextAnchor::Right;
+    case TextAlign::Left: return TextAnchor::Left;
+    case TextAlign::Right: return TextAnchor::Right;
     default: return TextAnchor::Center;
   }
 }
@@ -170,6 +169,7 @@ struct GlRenderer::Impl {
   void Fullscreen(const gl::Program& p, GLuint texture);
   void Blur();
   void DrawOverlayText(const std::string& text);
+  void DrawTopLayer(const ScreenLayer& layer);
 };
 
 bool GlRenderer::Impl::Init() {
@@ -383,7 +383,7 @@ void GlRenderer::Impl::DrawParticles(const RenderFrame& f) {
   glm::vec3 up(f.view[0][1], f.view[1][1], f.view[2][1]);
   for (const ParticleDraw& d : f.particles) {
     sprites.clear();
-    AppendParticles(sprites, d.system->particles(), right, up, d.material ? d.material->color : Color(1.0f));
+    AppendParticles(sprites, d.sprites, right, up, d.material ? d.material->color : Color(1.0f));
     DrawSprites(viewProj, textures.Get(d.material ? d.material->texture : std::string()), false);
   }
 }
@@ -391,10 +391,7 @@ void GlRenderer::Impl::DrawParticles(const RenderFrame& f) {
 void GlRenderer::Impl::DrawLabels(const RenderFrame& f) {
   if (!font || f.texts.empty()) return;
   sprites.clear();
-  for (const TextDraw& d : f.texts) {
-    const TextLabel3D* l = d.label;
-    AppendLabel(sprites, *font, l->text(), AnchorOf(l->align()), l->fontSize(), d.model, l->color());
-  }
+  for (const TextDraw& d : f.texts) AppendLabel(sprites, *font, d.text, AnchorOf(d.align), d.lineHeight, d.model, d.color);
   DrawSprites(viewProj, fontTexture, true);
 }
 
@@ -452,6 +449,24 @@ void GlRenderer::Impl::DrawOverlayText(const std::string& text) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   DrawSprites(pixels, fontTexture, true);
+  glEnable(GL_DEPTH_TEST);
+}
+
+// Shapes in one untextured batch, then the text over them in one more.
+void GlRenderer::Impl::DrawTopLayer(const ScreenLayer& layer) {
+  if (layer.empty()) return;
+  glm::mat4 pixels = glm::ortho(0.0f, float(scene.w), 0.0f, float(scene.h));
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  sprites.clear();
+  AppendScreenShapes(sprites, layer);
+  DrawSprites(pixels, textures.white(), false);
+  if (font) {
+    sprites.clear();
+    AppendScreenTexts(sprites, *font, layer);
+    DrawSprites(pixels, fontTexture, true);
+  }
   glEnable(GL_DEPTH_TEST);
 }
 
@@ -514,6 +529,7 @@ void GlRenderer::Render(const RenderFrame& f) {
   }
   for (const UiDrawList& u : f.ui)  // a canvas without a camera goes on top
     if (!u.camera) r.drawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
+  r.DrawTopLayer(f.topLayer);
   r.DrawOverlayText(f.overlayText);
   glBindVertexArray(0);
 }

@@ -10,7 +10,8 @@
 //   6. the overlay stack: a blur overlay blurs everything drawn so far (downsampled to a
 //      quarter, two-pass Gaussian, drawn back); the user-interface overlay draws the
 //      canvases it carries (gl_ui_pass.h), one draw per atlas and clip batch
-//   7. the overlay text (--stats)
+//   7. the top layer (a test ad's own screen: shapes, then text, two draws), then the
+//      overlay text (--stats)
 // Present() copies the frame to the window; ReadPixels() hands it out for screenshots.
 // Needs the window's GL context current from Init() to destruction.
 #pragma once

@@ -1,6 +1,8 @@
 // RenderSystem: in the engine's render phase, turns the scene into a RenderFrame (what the
 // main camera sees: meshes, balls, labels, particles, the overlay stack) and hands it to the
-// render backend, if one is installed.
+// render backend, if one is installed. The frame holds plain copies of what to draw, never
+// components: modules above the renderer (text labels, particles) add their own draws to
+// it through a DrawSource, so the renderer knows none of them.
 //
 // Headless runs install no backend: nothing is gathered or drawn, and cameras and their
 // conversions work on the Screen size alone (720x1280). A windowed run installs the GL
@@ -12,6 +14,7 @@
 // or "glass" shading) are drawn after the opaque ones, farthest first, so that balls show
 // through the bottles they lie in.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,15 +24,16 @@
 #include "engine/core/color.h"
 #include "engine/core/engine.h"
 #include "engine/render/light.h"
+#include "engine/render/screen_layer.h"
 #include "engine/render/ui_draw_list.h"
 
 namespace eng {
 
 class Camera;
-class TextLabel3D;
-class ParticleSystem;
 struct Material;
 struct MeshData;
+
+enum class TextAlign { Left, Center, Right };
 
 struct MeshDraw {
   const MeshData* mesh = nullptr;
@@ -48,14 +52,25 @@ struct BallDraw {
   float viewDepth = 0.0f;
 };
 
+// A label lying in the model's local XY plane, facing +Z, `lineHeight` units per line.
 struct TextDraw {
-  const TextLabel3D* label = nullptr;
+  std::string text;
+  TextAlign align = TextAlign::Center;
+  float lineHeight = 1.0f;
+  Color color{1.0f};
   glm::mat4 model{1.0f};
   float viewDepth = 0.0f;
 };
 
+// One camera-facing square of a particle system.
+struct ParticleSprite {
+  glm::vec3 position{0.0f};  // world space
+  float size = 1.0f;         // world units, the square's side
+  Color color{1.0f};
+};
+
 struct ParticleDraw {
-  const ParticleSystem* system = nullptr;
+  std::vector<ParticleSprite> sprites;
   const Material* material = nullptr;  // nullptr: plain squares
   float viewDepth = 0.0f;
 };
@@ -76,12 +91,18 @@ struct RenderFrame {
   // Active, enabled overlay cameras of the main camera's stack, in drawing order.
   std::vector<const Camera*> overlays;
   bool blur = false;          // an active blur overlay is in the stack
+  ScreenLayer topLayer;       // drawn over everything but the overlay text (a test ad)
   std::string overlayText;    // screen-space text drawn last (the --stats line)
   // User-interface canvases, each drawn by its overlay camera (engine/ui fills them).
   std::vector<UiDrawList> ui;
 
   void Clear();
+  // Distance of a world point along the camera's view axis.
+  float DepthOf(const glm::vec3& p) const;
 };
+
+// Adds one module's draws to a frame whose camera fields are filled in (hasCamera true).
+using DrawSource = void (*)(RenderFrame& frame);
 
 class RenderBackend {
  public:
@@ -100,9 +121,11 @@ class RenderSystem : public EngineSystem {
   static RenderBackend* backend();
   // Text shown on top of the frame until changed (the --stats line).
   static void SetOverlayText(const std::string& text);
-  // Something that adds its own drawing to every gathered frame (the user interface).
-  using FrameSource = void (*)(RenderFrame&);
-  static void AddFrameSource(FrameSource source);
+  // Registers a module's draws (once per module, from a static initialiser).
+  static void AddDrawSource(DrawSource source);
+  // Fills the frame's top layer (screen pixels) each time a frame is gathered; an empty
+  // function removes it. The ad stand-in draws its overlay through this.
+  static void SetTopLayerSource(std::function<void(ScreenLayer&, int w, int h)> source);
 
   // Fills `frame` from the loaded scenes as the main camera sees them.
   static void Gather(RenderFrame& frame);

@@ -1,6 +1,6 @@
 #include "engine/render/sprite_batch.h"
 
-#include "engine/fx/particle_system.h"
+#include "engine/render/render_system.h"
 
 namespace eng {
 
@@ -43,10 +43,10 @@ void AppendScreenText(std::vector<SpriteVertex>& out, const FontAtlas& font, con
   AppendGlyphs(out, quads, lineHeightPx, offset, glm::mat4(1.0f), color);
 }
 
-void AppendParticles(std::vector<SpriteVertex>& out, const std::vector<Particle>& particles, const glm::vec3& right,
+void AppendParticles(std::vector<SpriteVertex>& out, const std::vector<ParticleSprite>& particles, const glm::vec3& right,
                      const glm::vec3& up, const Color& tint) {
   static const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (const Particle& pt : particles) {
+  for (const ParticleSprite& pt : particles) {
     glm::vec3 r = right * (0.5f * pt.size), u = up * (0.5f * pt.size);
     const glm::vec3 p[4] = {pt.position - r - u, pt.position + r - u, pt.position + r + u, pt.position - r + u};
     AppendQuad(out, p, uv, pt.color * tint);

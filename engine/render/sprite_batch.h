@@ -11,7 +11,7 @@
 
 namespace eng {
 
-struct Particle;
+struct ParticleSprite;
 
 struct SpriteVertex {
   glm::vec3 position;
@@ -26,7 +26,7 @@ void AppendLabel(std::vector<SpriteVertex>& out, const FontAtlas& font, const st
 void AppendScreenText(std::vector<SpriteVertex>& out, const FontAtlas& font, const std::string& text,
                       glm::vec2 topLeft, float lineHeightPx, const Color& color);
 // Camera-facing squares, `right` and `up` being the camera's axes in world space.
-void AppendParticles(std::vector<SpriteVertex>& out, const std::vector<Particle>& particles, const glm::vec3& right,
+void AppendParticles(std::vector<SpriteVertex>& out, const std::vector<ParticleSprite>& particles, const glm::vec3& right,
                      const glm::vec3& up, const Color& tint);
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/component_types.h"
+
 namespace eng {
 namespace {
 std::map<std::string, ComponentType>& ByName() {
@@ -35,6 +37,7 @@ GameObject* TemplateReader::Node(const std::string& nodePath) const {
 void ComponentRegistry::Add(ComponentType type) {
   auto& m = ByName();
   std::string name = type.name;
+  ComponentTypes::SetName(type.type, name);
   auto [it, inserted] = m.insert_or_assign(name, std::move(type));
   ByType()[it->second.type] = &it->second;
 }

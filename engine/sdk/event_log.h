@@ -2,8 +2,11 @@
 //
 // Every event an analytics stand-in receives is appended, with the SDK's name and the
 // event's parameters (ordered key/value texts), to an SQLite table in "events.db" beside
-// the player store (eng::Store::DataDir()). Each append is its own durable transaction, so
-// a crash loses at most the event being written. `marblefall events` prints the log.
+// the player store (eng::Store::DataDir()). The events of one frame are handed to the disk
+// writer at the frame's end and written in one durable transaction, so the frame never waits
+// on the disk and a crash loses at most the frame being written. Events that could not be
+// written (a full disk) stay in memory and go with the next frame's. `marblefall events`
+// prints the log.
 #pragma once
 #include <string>
 #include <utility>
@@ -21,15 +24,19 @@ struct Event {
   Params params;
 };
 
-// Appends to the log in the store's current data folder; one warning and nothing written
-// when no store folder is known or the file cannot be written.
+// Appends to the log in the store's current data folder (written at the end of the frame);
+// one warning and nothing kept when no store folder is known.
 void Append(const std::string& sdk, const std::string& name, const Params& params);
-// Every event in the log of `dataDir`, oldest first; empty when there is no log.
+// Hands the events appended so far to the disk writer (done at the end of every frame).
+void HandOver();
+// Every event in the log of `dataDir`, oldest first (after the writer has written what was
+// handed over); empty when there is no log.
 std::vector<Event> ReadAll(const std::string& dataDir);
 std::string FilePath(const std::string& dataDir);
 // One printable line: "<seq> <sdk> <name> <params as a JSON object>".
 std::string ToLine(const Event& e);
-// Closes the open log file (it reopens on the next append).
-void Close();
+// Writes what is pending (waiting for the writer) and closes the log file; it reopens on the
+// next append. False, with one line, when some events could not be written.
+bool Close();
 
 }  // namespace eng::sdk::EventLog

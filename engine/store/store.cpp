@@ -2,15 +2,18 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <variant>
 
 #include "engine/core/log.h"
 #include "engine/platform/file_persistence.h"
+#include "engine/store/disk_writer.h"
+#include "engine/store/sqlite_file.h"
 
 namespace fs = std::filesystem;
 
@@ -19,14 +22,61 @@ namespace {
 
 using Value = std::variant<int, float, std::string>;
 
-struct State {
+// A locked store is waited for this long, at start-up and by the writer.
+constexpr int kBusyMs = 10000;
+
+const SqliteFile::Table& PrefsTable() {
+  static const SqliteFile::Table table{
+      "prefs",
+      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, fval REAL,"
+      " sval TEXT)",
+      {"key", "kind", "ival", "fval", "sval"}};
+  return table;
+}
+
+// Changes handed to the writer and not yet on disk.
+struct Batch {
+  bool wipe = false;                                     // erase every key first
+  std::map<std::string, std::optional<Value>> changes;  // no value: delete the key
+
+  bool Empty() const { return !wipe && changes.empty(); }
+  // Puts `newer` on top of these changes.
+  void Absorb(Batch&& newer) {
+    if (newer.wipe) {
+      *this = std::move(newer);
+      return;
+    }
+    for (auto& [key, value] : newer.changes) changes[key] = std::move(value);
+  }
+};
+
+// What the main thread and the writer share, under `m`. The connection is used by the writer
+// only, except in Open and Close, which run while the writer has nothing of the store to do.
+struct Disk {
+  std::mutex m;
   sqlite3* db = nullptr;
+  bool exclusive = false;  // db holds the exclusive lock (opened on a full disk)
+  std::string file;
+  Batch queued;            // handed over, not yet on disk (a failed save stays here)
+  bool jobPosted = false;  // a writer job will take `queued`
+  bool failing = false;    // the last attempt failed; said once until a save succeeds
+  std::string failure;
+  int written = 0;
+};
+// Never destroyed: the writer thread may still use it while the program's statics go away.
+Disk& D() {
+  static Disk& d = *new Disk();
+  return d;
+}
+
+// The main thread's view: the values in memory and what changed since the last Save.
+struct State {
+  bool open = false;
   std::string dir, file;
   std::map<std::string, Value> values;
   std::set<std::string> dirty;    // keys to write
   std::set<std::string> deleted;  // keys to delete
   bool wipe = false;              // DeleteAll pending
-  int flushes = 0;
 };
 State& S() {
   static State s;
@@ -39,51 +89,17 @@ std::string DefaultDir() {
   return "marblefall-data";
 }
 
-bool Exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    log::Warning("store: {0}", err ? err : "unknown error");
-    sqlite3_free(err);
-    return false;
-  }
-  return true;
-}
-
-// Opens the file and checks it; nullptr with a reason when it is not a healthy store.
-sqlite3* OpenChecked(const std::string& file, std::string& why) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    why = db ? sqlite3_errmsg(db) : "cannot open";
-    sqlite3_close(db);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(db, 2000);
-  sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-  if (!ok) why = sqlite3_errmsg(db);
-  sqlite3_finalize(st);
-  if (ok) {
-    ok = Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=FULL") &&
-         Exec(db,
-              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
-              " ival INTEGER, fval REAL, sval TEXT)");
-    if (!ok) why = sqlite3_errmsg(db);
-  }
-  if (!ok) {
-    sqlite3_close(db);
-    return nullptr;
-  }
-  return db;
-}
-
-void LoadAll() {
+// Reads every row into memory; false with SQLite's message when the file cannot be read.
+bool LoadAll(sqlite3* db, std::string& why) {
   State& s = S();
   s.values.clear();
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(s.db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr) != SQLITE_OK) return;
-  while (sqlite3_step(st) == SQLITE_ROW) {
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const unsigned char* k = sqlite3_column_text(st, 0);
     if (!k) continue;  // a row without a key cannot be asked for
     std::string key = reinterpret_cast<const char*>(k);
@@ -96,7 +112,109 @@ void LoadAll() {
       }
     }
   }
+  if (rc != SQLITE_DONE) why = sqlite3_errmsg(db);
   sqlite3_finalize(st);
+  return rc == SQLITE_DONE;
+}
+
+// Writer thread: one transaction with every change of the batch.
+bool WriteBatch(sqlite3* db, const Batch& b, std::string& why) {
+  if (!SqliteFile::Exec(db, "BEGIN IMMEDIATE", &why)) return false;
+  bool ok = !b.wipe || SqliteFile::Exec(db, "DELETE FROM prefs", &why);
+  sqlite3_stmt* del = nullptr;
+  sqlite3_stmt* put = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_prepare_v2(db,
+                                "INSERT INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"
+                                " ON CONFLICT(key) DO UPDATE SET kind=?2, ival=?3, fval=?4, sval=?5",
+                                -1, &put, nullptr) == SQLITE_OK;
+  for (auto it = b.changes.begin(); ok && it != b.changes.end(); ++it) {
+    const auto& [key, value] = *it;
+    sqlite3_stmt* st = value ? put : del;
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (value) {
+      sqlite3_bind_int(put, 2, static_cast<int>(value->index()));
+      sqlite3_bind_null(put, 3);
+      sqlite3_bind_null(put, 4);
+      sqlite3_bind_null(put, 5);
+      if (auto* i = std::get_if<int>(&*value)) sqlite3_bind_int(put, 3, *i);
+      if (auto* f = std::get_if<float>(&*value)) sqlite3_bind_double(put, 4, *f);
+      if (auto* t = std::get_if<std::string>(&*value)) sqlite3_bind_text(put, 5, t->c_str(), -1, SQLITE_TRANSIENT);
+    }
+    ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+  }
+  if (!ok && why.empty()) why = sqlite3_errmsg(db);
+  sqlite3_finalize(del);
+  sqlite3_finalize(put);
+  if (ok && SqliteFile::Exec(db, "COMMIT", &why)) return true;
+  SqliteFile::Exec(db, "ROLLBACK");  // SQLite may have rolled back already; nothing more to say
+  return false;
+}
+
+// Writer thread: the connection, opened again when Open could not (a folder that had no
+// room or was read-only). A broken file is never written into; Open deals with it.
+bool Connect(Disk& d, std::string& why) {
+  if (d.db) return true;
+  SqliteFile::Opened o = SqliteFile::Open(d.file, PrefsTable(), kBusyMs);
+  why = o.why;
+  if (o.readOnly) {
+    sqlite3_close(o.db);
+    return false;
+  }
+  d.db = o.db;
+  d.exclusive = o.exclusive;
+  return d.db != nullptr;
+}
+
+// Writer thread: writes what is queued; a failure keeps it queued for the next save point.
+void WriteQueued() {
+  Disk& d = D();
+  Batch b;
+  {
+    std::lock_guard lock(d.m);
+    b = std::move(d.queued);
+    d.queued = Batch{};
+    d.jobPosted = false;
+  }
+  if (b.Empty()) return;
+  std::string why;
+  const bool ok = Connect(d, why) && WriteBatch(d.db, b, why);
+  std::lock_guard lock(d.m);
+  if (ok && d.exclusive) {
+    // The disk had room after all: reopen sharing the file with other readers.
+    sqlite3_close(d.db);
+    d.db = nullptr;
+  }
+  if (ok) {
+    ++d.written;
+    Platform::PersistFiles();  // the browser's copy to IndexedDB; nothing elsewhere
+    if (d.failing) DiskWriter::Report(log::Level::Info, Format("store: saved to {0} again", d.file));
+    d.failing = false;
+    return;
+  }
+  b.Absorb(std::move(d.queued));
+  d.queued = std::move(b);
+  if (!d.failing)
+    DiskWriter::Report(log::Level::Warning,
+                       Format("store: saving to {0} failed ({1}); playing on with the values in memory and trying"
+                              " again at the next save",
+                              d.file, why));
+  d.failing = true;
+  d.failure = why;
+}
+
+// Main thread: hands `changes` over (or only retries, when empty and a save failed).
+void HandOver(Batch&& changes) {
+  Disk& d = D();
+  {
+    std::lock_guard lock(d.m);
+    if (changes.Empty() && d.queued.Empty()) return;
+    d.queued.Absorb(std::move(changes));
+    if (d.jobPosted) return;
+    d.jobPosted = true;
+  }
+  DiskWriter::Post(WriteQueued);
 }
 
 void MarkSet(const std::string& key, Value v) {
@@ -104,6 +222,20 @@ void MarkSet(const std::string& key, Value v) {
   s.values[key] = std::move(v);
   s.dirty.insert(key);
   s.deleted.erase(key);
+}
+
+void Forget() {
+  State& s = S();
+  s.open = false;
+  s.values.clear();
+  s.dirty.clear();
+  s.deleted.clear();
+  s.wipe = false;
+}
+
+bool FileHoldsData(const std::string& file) {
+  std::error_code ec;
+  return fs::exists(file, ec) && fs::file_size(file, ec) > 0;
 }
 
 }  // namespace
@@ -119,39 +251,99 @@ bool Open(const std::string& dataDir) {
     return false;
   }
   s.file = (fs::path(s.dir) / "player.db").string();
-  std::string why;
-  s.db = OpenChecked(s.file, why);
-  if (!s.db) {
+  Disk& d = D();
+  {
+    std::lock_guard lock(d.m);
+    d.file = s.file;
+    d.queued = Batch{};
+    d.jobPosted = false;
+    d.failing = false;
+    d.failure.clear();
+    d.written = 0;
+  }
+
+  SqliteFile::Opened o = SqliteFile::Open(s.file, PrefsTable(), kBusyMs);
+  if (o.fault == SqliteFile::Fault::Broken) {
     // Keep the broken file for inspection and start afresh.
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::string aside = s.file + ".broken-" + std::to_string(stamp);
-    // Never overwrite an earlier broken file kept from the same second.
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = s.file + ".broken-" + std::to_string(stamp) + "-" + std::to_string(n);
-    fs::rename(s.file, aside, ec);
-    for (const char* extra : {"-wal", "-shm"}) fs::rename(s.file + extra, aside + extra, ec);
-    log::Warning("store: {0} is unreadable ({1}); moved it to {2} and started a fresh store", s.file, why, aside);
-    s.db = OpenChecked(s.file, why);
-    if (!s.db) {
-      log::Error("store: cannot create {0}: {1}", s.file, why);
+    std::string aside, error;
+    if (!SqliteFile::MoveAside(s.file, aside, error)) {
+      log::Error("store: {0} is unreadable ({1}) and could not be moved aside ({2}); playing on without saving",
+                 s.file, o.why, error);
+      d.failing = true;
+      d.failure = o.why;
+      s.open = true;
+      return true;
+    }
+    log::Warning("store: {0} is unreadable ({1}); moved it to {2} and started a fresh store", s.file, o.why, aside);
+    o = SqliteFile::Open(s.file, PrefsTable(), kBusyMs);
+  }
+  if (o.fault == SqliteFile::Fault::Busy) {
+    log::Error("store: {0} is locked by another program ({1}); close it and start the game again", s.file, o.why);
+    return false;
+  }
+  if (o.fault != SqliteFile::Fault::None) {
+    if (FileHoldsData(s.file)) {
+      log::Error("store: cannot read {0} ({1}); the file is left as it is", s.file, o.why);
       return false;
     }
+    // Nothing saved yet, so nothing can be lost by playing on; saving is tried again later.
+    log::Warning("store: cannot create {0} ({1}); playing on with the values in memory and trying again at the"
+                 " next save",
+                 s.file, o.why);
+    d.failing = true;
+    d.failure = o.why;
+    s.open = true;
+    return true;
   }
-  LoadAll();
-  s.flushes = 0;
+  std::string why;
+  if (!LoadAll(o.db, why)) {
+    log::Error("store: cannot read {0} ({1}); the file is left as it is", s.file, why);
+    sqlite3_close(o.db);
+    s.values.clear();
+    return false;
+  }
+  if (o.readOnly) {
+    // Nothing can be written through it; the writer opens the file again at the next save.
+    sqlite3_close(o.db);
+    o.db = nullptr;
+  }
+  d.db = o.db;
+  d.exclusive = o.exclusive;
+  s.open = true;
   return true;
 }
 
-void Close() {
+bool Close() {
   State& s = S();
-  if (s.db) sqlite3_close(s.db);
-  s.db = nullptr;
-  s.values.clear();
-  s.dirty.clear();
-  s.deleted.clear();
-  s.wipe = false;
+  if (!s.open) {
+    Forget();
+    return true;
+  }
+  // Quitting waits for the saves handed over and tries once more the one that failed.
+  RetryFailedSave();
+  DiskWriter::Drain();
+  Disk& d = D();
+  bool saved;
+  size_t unsaved;
+  std::string why;
+  {
+    std::lock_guard lock(d.m);
+    saved = d.queued.Empty();
+    unsaved = d.queued.changes.size() + (d.queued.wipe ? 1 : 0);
+    why = d.failure;
+    if (d.db) sqlite3_close(d.db);
+    d.db = nullptr;
+    d.exclusive = false;
+    d.queued = Batch{};
+    d.failing = false;
+  }
+  if (!saved)
+    log::Error("store: {0} saved changes never reached {1} ({2}); they are lost", unsaved, s.file, why);
+  Forget();
+  return saved;
 }
 
-bool IsOpen() { return S().db != nullptr; }
+bool IsOpen() { return S().open; }
 const std::string& DataDir() { return S().dir; }
 const std::string& FilePath() { return S().file; }
 
@@ -198,49 +390,34 @@ void DeleteAll() {
 
 void Save() {
   State& s = S();
-  if (!s.db || (s.dirty.empty() && s.deleted.empty() && !s.wipe)) return;
-  if (!Exec(s.db, "BEGIN IMMEDIATE")) return;
-  bool ok = true;
-  if (s.wipe) ok = Exec(s.db, "DELETE FROM prefs");
-  sqlite3_stmt* del = nullptr;
-  sqlite3_stmt* put = nullptr;
-  ok = ok && sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
-  ok = ok && sqlite3_prepare_v2(s.db,
-                                "INSERT INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"
-                                " ON CONFLICT(key) DO UPDATE SET kind=?2, ival=?3, fval=?4, sval=?5",
-                                -1, &put, nullptr) == SQLITE_OK;
-  for (auto it = s.deleted.begin(); ok && it != s.deleted.end(); ++it) {
-    sqlite3_bind_text(del, 1, it->c_str(), -1, SQLITE_TRANSIENT);
-    ok = sqlite3_step(del) == SQLITE_DONE;
-    sqlite3_reset(del);
-  }
-  for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
-    const Value& v = s.values[*it];
-    sqlite3_bind_text(put, 1, it->c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(put, 2, static_cast<int>(v.index()));
-    sqlite3_bind_null(put, 3);
-    sqlite3_bind_null(put, 4);
-    sqlite3_bind_null(put, 5);
-    if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int(put, 3, *i);
-    if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(put, 4, *f);
-    if (auto* t = std::get_if<std::string>(&v)) sqlite3_bind_text(put, 5, t->c_str(), -1, SQLITE_TRANSIENT);
-    ok = sqlite3_step(put) == SQLITE_DONE;
-    sqlite3_reset(put);
-  }
-  sqlite3_finalize(del);
-  sqlite3_finalize(put);
-  if (ok && Exec(s.db, "COMMIT")) {
-    s.dirty.clear();
-    s.deleted.clear();
-    s.wipe = false;
-    ++s.flushes;
-    Platform::PersistFiles();
-  } else {
-    log::Warning("store: saving to {0} failed: {1}; the changes stay pending", s.file, sqlite3_errmsg(s.db));
-    Exec(s.db, "ROLLBACK");
-  }
+  if (!s.open) return;
+  // A snapshot of the changes: the writer owns it, the frame goes on.
+  Batch b;
+  b.wipe = s.wipe;
+  for (const std::string& key : s.deleted) b.changes[key] = std::nullopt;
+  for (const std::string& key : s.dirty) b.changes[key] = s.values[key];
+  s.dirty.clear();
+  s.deleted.clear();
+  s.wipe = false;
+  HandOver(std::move(b));
 }
 
-int WrittenFlushes() { return S().flushes; }
+void RetryFailedSave() {
+  if (S().open) HandOver(Batch{});
+}
+
+bool WaitForWrites() {
+  DiskWriter::Drain();
+  Disk& d = D();
+  std::lock_guard lock(d.m);
+  return d.queued.Empty() && !d.failing;
+}
+
+int WrittenFlushes() {
+  DiskWriter::Drain();
+  Disk& d = D();
+  std::lock_guard lock(d.m);
+  return d.written;
+}
 
 }  // namespace eng::Store

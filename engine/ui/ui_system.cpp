@@ -23,7 +23,7 @@ constexpr float kDragThreshold = 14.0f;
 void GatherUi(RenderFrame& f) {
   if (UiSystem* s = Engine::Get().FindSystem<UiSystem>()) s->Draw(f);
 }
-const bool kRegistered = (RenderSystem::AddFrameSource(&GatherUi), true);
+const bool kRegistered = (RenderSystem::AddDrawSource(&GatherUi), true);
 
 glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
   return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -39,6 +40,9 @@ struct BadFlag {
   const char* mentions;
 };
 
+// Test names and failure messages show the arguments, never the case's bytes.
+void PrintTo(const BadFlag& c, std::ostream* os) { *os << '"' << c.args << '"'; }
+
 class BadFlagTest : public ::testing::TestWithParam<BadFlag> {};
 
 TEST_P(BadFlagTest, PrintsOneLineAndExitsTwo) {
@@ -68,10 +72,12 @@ TEST(CommandLineTest, HeadlessRunFromAFreshStoreExitsCleanly) {
   std::filesystem::remove_all(dir);
   Result r = RunBinary("--headless --frames 600 --seed 3 --data-dir " + dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
-  // The only errors allowed are the end-of-level screens that the UI toolkit has not brought yet.
+  // A normal run says nothing that looks like an error or a warning.
   std::istringstream lines(r.output);
-  for (std::string line; std::getline(lines, line);)
-    if (line.find("error") != std::string::npos) EXPECT_NE(line.find("\"Prefabs/UI/Level "), std::string::npos) << line;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    EXPECT_EQ(line.find("warning"), std::string::npos) << line;
+  }
   EXPECT_TRUE(std::filesystem::exists(dir / "player.db"));
   std::filesystem::remove_all(dir);
 }

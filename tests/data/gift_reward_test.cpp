@@ -94,7 +94,9 @@ TEST_F(GiftRewardTest, ShippedTableKeepsTheValueRules) {
     EXPECT_EQ(row->Reward_Index(), ++seen);
     EXPECT_LE(row->Reward_Index(), 6);
     EXPECT_GT(row->GetPoint(), 0.0f);
-    if (i > 0) EXPECT_GE(row->GetPoint(), DataManager::Inst()->GetGiftReward(i - 1)->GetPoint());
+    if (i > 0) {
+      EXPECT_GE(row->GetPoint(), DataManager::Inst()->GetGiftReward(i - 1)->GetPoint());
+    }
   }
   EXPECT_EQ(DataManager::Inst()->GetGiftReward(5)->ToString(),
             "<Color=#C8FE2E>[GiftReward]</Color> Index = 5, reward = Stick-3, GetPoint = 4");

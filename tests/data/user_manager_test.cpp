@@ -1,5 +1,6 @@
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,9 @@ struct MendCase {
   const char* loggedKey;  // "" = no line expected
   std::function<void(const UserManager&)> check;
 };
+
+// Test names and failure messages show the case's name, never its bytes.
+void PrintTo(const MendCase& c, std::ostream* os) { *os << c.name; }
 
 class UserDataMend : public test::UserStoreTest, public ::testing::WithParamInterface<MendCase> {};
 

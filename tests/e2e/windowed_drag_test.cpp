@@ -168,7 +168,9 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
     _exit(127);
   }
   ASSERT_GT(game, 0);
-  std::string wid = Output("xdotool search --sync --onlyvisible --name '^Marblefall$' 2>/dev/null | head -n 1");
+  // This game's own window: other tests running at the same time may show theirs.
+  std::string wid = Output("xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
+                           " --name '^Marblefall$' 2>/dev/null | head -n 1");
   while (!wid.empty() && (wid.back() == '\n' || wid.back() == ' ')) wid.pop_back();
   ASSERT_FALSE(wid.empty()) << "the game window did not appear";
   std::this_thread::sleep_for(3s);  // the balls come out and settle on the pin
@@ -176,7 +178,7 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
   Picture before = Capture(game, prefix + "-1.png");
   ASSERT_EQ(before.w, 720);
   ASSERT_EQ(before.h, 1280);
-  l.background = before.At(20, 200);
+  l.background = before.At(360, 30);  // the top middle: above the level, clear of its walls
 
   // The drag: real pointer events into the window, as a player's finger or mouse makes them.
   auto at = [&](glm::vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); };

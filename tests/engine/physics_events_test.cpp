@@ -153,7 +153,9 @@ TEST_F(PhysicsEvents, KinematicAndStaticPairRules) {
     }
     std::string first = log->events.empty() ? "" : log->events[0];
     EXPECT_EQ(first, c.expected);
-    if (std::string(c.expected).rfind("contact", 0) == 0) EXPECT_EQ(log->Count(c.expected), 1);
+    if (std::string(c.expected).rfind("contact", 0) == 0) {
+      EXPECT_EQ(log->Count(c.expected), 1);
+    }
   }
 }
 

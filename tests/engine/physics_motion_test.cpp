@@ -163,7 +163,9 @@ TEST_F(PhysicsMotion, BurstOfFastPiecesStaysAboveTheBottleFloor) {
     Frames(300);
     for (GameObject* b : balls) {
       glm::vec3 p = b->transform().position();
-      if (std::abs(p.x) < 1.6f) EXPECT_GT(p.y, -4.0f) << b->name() << " went through the bottom at " << p.x;
+      if (std::abs(p.x) < 1.6f) {
+        EXPECT_GT(p.y, -4.0f) << b->name() << " went through the bottom at " << p.x;
+      }
     }
   }
 }

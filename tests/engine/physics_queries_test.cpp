@@ -114,7 +114,9 @@ TEST_F(PhysicsQueries, ExplosionImpulseFallsOffWithDistanceToTheCollider) {
     rb->AddExplosionForce(20.0f, {-(0.5f + c.gap), 0, 0}, c.radius, 0.0f);
     glm::vec3 v = rb->velocity();
     EXPECT_NEAR(glm::length(v), c.expectedSpeed, 1e-3f);
-    if (c.expectedSpeed > 0) EXPECT_GT(v.x, 0.99f * glm::length(v));  // straight away from the centre
+    if (c.expectedSpeed > 0) {  // straight away from the centre
+      EXPECT_GT(v.x, 0.99f * glm::length(v));
+    }
   }
 }
 

@@ -22,7 +22,7 @@ constexpr int kKeys = 24;
 std::string Key(int i) { return "usr_k" + std::to_string(i); }
 
 // Child side: rewrites every key with the next generation and saves, forever. The first
-// finished save is announced on `ready` so the parent kills it mid-loop.
+// save on disk is announced on `ready` so the parent kills it mid-loop.
 [[noreturn]] void FlushForever(const std::string& dir, int ready) {
   if (!S::Open(dir)) _exit(3);
   for (int gen = 1; gen < 1000000; ++gen) {
@@ -30,7 +30,7 @@ std::string Key(int i) { return "usr_k" + std::to_string(i); }
     S::SetString("usr_gen", std::to_string(gen));
     S::SetFloat("usr_genf", static_cast<float>(gen));
     S::Save();
-    if (gen == 1 && write(ready, "x", 1) != 1) _exit(4);
+    if (gen == 1 && (!S::WaitForWrites() || write(ready, "x", 1) != 1)) _exit(4);
   }
   _exit(0);
 }

@@ -1,6 +1,8 @@
 // Templates: nested instances, overrides, node references and the errors of broken files.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/resources/registry.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
@@ -62,6 +64,9 @@ struct BrokenCase {
   const char* file;
   const char* expected;  // part of the one error line
 };
+
+// Test names and failure messages show the file, never the case's bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.file; }
 
 class BrokenTemplateTest : public TemplateTest, public ::testing::WithParamInterface<BrokenCase> {};
 

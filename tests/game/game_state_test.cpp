@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
@@ -23,7 +24,7 @@ class GameStateTest : public test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     InstallUiScreens();
-    eng::Resources::SetAssetsDir(test::Fixtures("game_core"));
+    eng::Resources::SetAssetsDir(test::Fixtures("level_state"));
     vibrations.clear();
     eng::Vibration::SetHook([this](const eng::Vibration::Request& r) { vibrations.push_back(r); });
   }
@@ -131,6 +132,9 @@ struct GiftCase {
   float pointsSoFar;
   bool opensGiftBox;
 };
+
+// Test names and failure messages show the case's name, never its bytes.
+void PrintTo(const GiftCase& c, std::ostream* os) { *os << c.name; }
 
 class GiftFillTest : public GameStateTest, public ::testing::WithParamInterface<GiftCase> {};
 

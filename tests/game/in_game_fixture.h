@@ -24,7 +24,7 @@ class InGameTest : public StoreTest {
     InstallUiScreens();
     eng::log::SetSink([this](eng::log::Level level, const std::string& line) {
       logLines.push_back(line);
-      if (level == eng::log::Level::Error && !ScreenNotBuiltYet(line)) errors.push_back(line);
+      if (level == eng::log::Level::Error) errors.push_back(line);
     });
   }
   void TearDown() override {
@@ -35,13 +35,6 @@ class InGameTest : public StoreTest {
   void StoreLevel(int n) {
     eng::Store::SetInt("usr_level", n);
     eng::Store::Save();
-  }
-  // The end-of-level screens come with the screens; until their templates exist the pool's
-  // line about them is expected.
-  static bool ScreenNotBuiltYet(const std::string& line) {
-    for (const char* id : {"Prefabs/UI/Level Clear", "Prefabs/UI/Level Fail"})
-      if (line.find(id) != std::string::npos && !eng::Templates::Exists(id)) return true;
-    return false;
   }
   std::vector<std::string> errors;  // error lines of the debug log
 };

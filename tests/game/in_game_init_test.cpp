@@ -2,6 +2,8 @@
 // the camera stack, the test level switch, the frame rate and the pool preloads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "data/user_manager.h"
@@ -16,6 +18,7 @@
 #include "game/level.h"
 #include "pieces/ball.h"
 #include "screens/ui_manager.h"
+#include "tests/game/fixture_assets.h"
 #include "tests/game/in_game_fixture.h"
 
 namespace mf::test {
@@ -52,7 +55,7 @@ TEST_F(InGameInitTest, EnteringTheSceneDirectlyLoadsThePlayersDataBeforeTheFirst
   EXPECT_EQ(gm->curLv, 4);
   ASSERT_NE(gm->level(), nullptr) << (errors.empty() ? "" : errors.front());
   EXPECT_EQ(gm->level()->gameObject().name(), "Level 4");
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
 }
 
 TEST_F(InGameInitTest, TheSceneHoldsTheUserInterfaceRootsAndTheCameraStack) {
@@ -114,18 +117,48 @@ TEST_F(InGameInitTest, FrameRateIsSixtyOnPhonesAndThePlatformDefaultElsewhere) {
   }
 }
 
-TEST_F(InGameInitTest, EndOfLevelScreensAndEmojiEffectsArePreloaded) {
+TEST_F(InGameInitTest, EmojiEffectsArePreloadedAndMissingScreensQuietlySkipped) {
   ASSERT_TRUE(eng::Engine::Get().LoadScene("InGame"));
   Frames(2);
   GPoolManager* pool = GPoolManager::Inst();
   for (const char* id : {"Prefabs/UI/Level Clear", "Prefabs/UI/Level Fail"})
-    EXPECT_NE(pool->FindPool(id), nullptr) << id;
+    if (!eng::Templates::Exists(id)) {
+      EXPECT_EQ(pool->FindPool(id), nullptr) << id << " has no template to preload";
+    }
+  EXPECT_TRUE(errors.empty()) << errors.front();
   for (int i = 1; i <= 5; ++i) {
     std::string id = eng::Format("Prefabs/Fx/Fx Emoji {0}", i);
     GPool* p = pool->FindPool(id);
     ASSERT_NE(p, nullptr) << id;
     EXPECT_EQ(p->queuedCount(), 1u) << id;
   }
+}
+
+TEST_F(InGameInitTest, EndOfLevelScreensArePreloadedUnderThePopupRootOnceTheirTemplatesExist) {
+  namespace fs = std::filesystem;
+  const std::string assets = AssetsWithLevels(Fixtures("level_decisions"));
+  ASSERT_FALSE(assets.empty());
+  const fs::path ui = fs::path(assets) / "Resources" / "Prefabs" / "UI";
+  fs::create_directories(ui);
+  for (const char* file : {"Level Clear.json", "Level Fail.json"})
+    fs::copy_file(fs::path(Fixtures("level_state")) / "Resources" / "Prefabs" / "UI" / file, ui / file);
+  eng::Resources::SetAssetsDir(assets);
+
+  ASSERT_TRUE(eng::Engine::Get().LoadScene("InGame"));
+  Frames(2);
+  for (const char* id : {"Prefabs/UI/Level Clear", "Prefabs/UI/Level Fail"}) {
+    GPool* p = GPoolManager::Inst()->FindPool(id);
+    ASSERT_NE(p, nullptr) << id;
+    EXPECT_EQ(p->queuedCount(), 1u) << id;
+  }
+  eng::Transform* popup = UiManager::Inst()->tmPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_NE(popup->Find("Level Clear"), nullptr);
+  EXPECT_NE(popup->Find("Level Fail"), nullptr);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  eng::Resources::SetAssetsDir(DefaultAssets());
+  std::error_code ec;
+  fs::remove_all(assets, ec);
 }
 
 // What `marblefall --headless --frames 600` does, in process: a fresh store starts at

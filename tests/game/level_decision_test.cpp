@@ -1,5 +1,5 @@
 // How a level is decided when real balls fall under real physics into a real bottle or onto
-// the floor: fixture levels of tests/fixtures/game played in the in-game scene.
+// the floor: fixture levels of tests/fixtures/level_decisions played in the in-game scene.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +19,7 @@ namespace {
 
 class LevelDecisionTest : public InGameTest {
  protected:
-  static void SetUpTestSuite() { assets_ = AssetsWithLevels(Fixtures("game")); }
+  static void SetUpTestSuite() { assets_ = AssetsWithLevels(Fixtures("level_decisions")); }
   static void TearDownTestSuite() {
     std::error_code ec;
     std::filesystem::remove_all(assets_, ec);

@@ -4,6 +4,7 @@
 // live here, not in the game.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ std::string Name(const PullCase& c) {
   for (int p : c.pulls) pulls += std::to_string(p);
   return eng::Format("Level{0}_Pulls{1}_{2}_Seed{3}", c.level, pulls, c.outcome, c.seed);
 }
+
+// Test names and failure messages show the case, never its bytes.
+void PrintTo(const PullCase& c, std::ostream* os) { *os << Name(c); }
 
 // Winning orders, and from level 3 on a losing one, each played with two seeds.
 std::vector<PullCase> Cases() {
@@ -83,8 +87,12 @@ TEST_P(LevelPlayTest, PullOrderDecidesTheLevel) {
   ASSERT_TRUE(r.ran) << r.error;
   EXPECT_EQ(r.outcome, c.outcome) << AutoplayLine(r);
   EXPECT_EQ(r.templateNumber, c.level);
-  if (r.outcome == "Fail") EXPECT_EQ(r.ballsMoved, static_cast<float>(r.allBallCnt)) << AutoplayLine(r);
-  if (r.outcome == "Clear") EXPECT_EQ(r.filledBowls, r.bowlCount);
+  if (r.outcome == "Fail") {
+    EXPECT_EQ(r.ballsMoved, static_cast<float>(r.allBallCnt)) << AutoplayLine(r);
+  }
+  if (r.outcome == "Clear") {
+    EXPECT_EQ(r.filledBowls, r.bowlCount);
+  }
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -1,4 +1,4 @@
-// Runs the real game manager on the small levels of tests/fixtures/pieces_a: level N is
+// Runs the real game manager on the small levels of tests/fixtures/piece_levels: level N is
 // built by the level lifecycle, its generators started, and real physics steps at 1/60 s.
 // Every fixture level has a floor whose top is at y = 0 and (unless it tests the last ball)
 // a "keeper" ball that rests uncounted on a shelf, so one ball settling does not end it.
@@ -24,7 +24,7 @@ class PiecesTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::Resources::SetAssetsDir(Fixtures("pieces_a"));
+    eng::Resources::SetAssetsDir(Fixtures("piece_levels"));
     eng::Resources::ClearCache();
   }
   void TearDown() override {

@@ -60,7 +60,9 @@ TEST_F(BallGenTest, BallsArePlacedInTheHalfDiscBelowTheGenerator) {
       } else {
         EXPECT_EQ(p, g);
       }
-      if (!gen->isRandomSize) EXPECT_EQ(b->transform().localScale().x, gen->maxRadius);
+      if (!gen->isRandomSize) {
+        EXPECT_EQ(b->transform().localScale().x, gen->maxRadius);
+      }
       ++checked;
     }
     Frames(1);

@@ -1,4 +1,4 @@
-// Runs the real game manager on the small levels of tests/fixtures/pieces_b, with the
+// Runs the real game manager on the small levels of tests/fixtures/levels_on_game_pieces, with the
 // game's own pin, bottle, ball and effect templates: the fixture folder holds only level
 // templates, and the test assets are the game's Resources with those levels laid over them
 // (copied once per test run into a temporary folder). Real physics steps at 1/60 s frames.
@@ -21,11 +21,11 @@
 
 namespace mf::test {
 
-// The game's assets with the pieces_b fixture levels laid over them.
+// The game's assets with the levels_on_game_pieces fixture levels laid over them.
 inline const std::string& PiecesBAssets() {
   static const std::string dir = [] {
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "marblefall-pieces_b-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "marblefall-pieces-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     if (!made) return std::string();
     fs::path root(made);
@@ -35,7 +35,7 @@ inline const std::string& PiecesBAssets() {
     for (const char* part : {"Prefabs", "Model", "Emoji", "Sounds", "Data"})
       if (fs::exists(game / part)) fs::copy(game / part, root / "Resources" / part, fs::copy_options::recursive, ec);
     fs::remove_all(root / "Resources" / "Prefabs" / "Level", ec);  // the game's levels stay out
-    fs::copy(fs::path(Fixtures("pieces_b")) / "Resources", root / "Resources",
+    fs::copy(fs::path(Fixtures("levels_on_game_pieces")) / "Resources", root / "Resources",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     static struct Cleanup {
       fs::path p;

@@ -185,7 +185,9 @@ TEST_F(PinTest, APinShowsTheSelectedStickSkinStretchedToItsLength) {
       bool upsideDown = shown->gameObject()->GetComponent<Stick>()->isUpsideDown;
       bool turned = std::abs(glm::dot(shown->localRotation(), glm::quat(1, 0, 0, 0))) < 0.01f;
       EXPECT_EQ(turned, upsideDown && pin->dirX == Pin::EDir::Left);
-      if (turned) EXPECT_NEAR((shown->localRotation() * glm::vec3(1, 0, 0)).x, -1.0f, 1e-4f);
+      if (turned) {
+        EXPECT_NEAR((shown->localRotation() * glm::vec3(1, 0, 0)).x, -1.0f, 1e-4f);
+      }
     }
   }
 }

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct ReportCase {
   bool lvup;
   std::vector<Sent> expected;
 };
+
+// Test names and failure messages show the case's name, never its bytes.
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 class AnalyticsReport : public AnalyticsLog, public ::testing::WithParamInterface<ReportCase> {};
 

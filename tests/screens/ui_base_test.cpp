@@ -4,7 +4,7 @@
 
 #include "data/user_manager.h"
 #include "engine/audio/audio_source.h"
-#include "foundation/ui_base.h"
+#include "screens/ui_base.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

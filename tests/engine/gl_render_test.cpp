@@ -245,6 +245,9 @@ TEST_F(GlRender, WindowedRunStopsAfterItsFrames) {
   o.frames = 5;
   o.stats = true;
   setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed
+  // Off screen: a real window here would open over the end-to-end test's game window when
+  // both run at once on the same display, and take its pointer events.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ASSERT_EQ(mf::RunWindowed(o), 0) << (logLines.empty() ? "" : logLines.back());
   // Afterwards the engine is fresh and the screen is as headless runs have it.
   EXPECT_EQ(eng::Camera::main(), nullptr);

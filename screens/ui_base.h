@@ -1,4 +1,5 @@
-// PellUIBase<T>: the base of every screen. T::Inst() only looks the screen up (it never
+// PellUIBase<T>: the base of every screen (it reads the sound setting from data/, so it
+// lives with the screens). T::Inst() only looks the screen up (it never
 // creates one: screens come from their own OnCreate or from the object pool). A screen
 // parked in the pool is inactive but alive, so Inst() keeps answering it from the cache.
 //

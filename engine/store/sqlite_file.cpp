@@ -1,0 +1,219 @@
+#include "engine/store/sqlite_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/format.h"
+
+namespace eng::SqliteFile {
+namespace {
+
+// A write past the process's file-size limit raises SIGXFSZ, whose default action ends the
+// game. Ignored, the write fails with EFBIG, which SQLite reports as an I/O error: the same
+// path as a full disk.
+void IgnoreFileSizeSignal() {
+  static std::once_flag once;
+  std::call_once(once, [] { signal(SIGXFSZ, SIG_IGN); });
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+// The table's columns as stored; empty when the table does not exist yet.
+bool StoredColumns(sqlite3* db, const std::string& table, std::vector<std::string>& columns, int& rc) {
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return false;
+  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(st, 0);
+    columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE;
+}
+
+// The integrity check's verdict: true for "ok"; otherwise `why` (its first findings) and `rc`
+// say what is wrong.
+bool Intact(sqlite3* db, std::string& why, int& rc) {
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(3)", -1, &st, nullptr);
+  std::string findings;
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) break;
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    std::string finding = text ? reinterpret_cast<const char*>(text) : "";
+    for (char& c : finding)
+      if (c == '\n') c = ' ';  // one line in the log
+    findings += (findings.empty() ? "" : "; ") + finding;
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) {
+    why = sqlite3_errmsg(db);
+    return false;
+  }
+  if (findings == "ok") return true;
+  why = "integrity check: " + findings;
+  rc = SQLITE_CORRUPT;
+  return false;
+}
+
+// `file` with the characters that mean something in a URI escaped.
+std::string UriPath(const std::string& file) {
+  std::string out;
+  for (char c : file) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+enum class Mode { Shared, Exclusive, ReadOnly };
+
+Opened Attempt(const std::string& file, const Table& table, int busyMs, Mode mode) {
+  Opened out;
+  sqlite3* db = nullptr;
+  int rc = mode == Mode::ReadOnly
+               ? sqlite3_open_v2(("file:" + UriPath(file) + "?mode=ro&immutable=1").c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+               : sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](int code, std::string why) {
+    out.fault = Classify(code);
+    if (out.fault == Fault::None) out.fault = Fault::Disk;
+    out.why = std::move(why);
+    sqlite3_close(db);
+    return out;
+  };
+  if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busyMs);
+  std::string why;
+  if (mode == Mode::Exclusive && !Exec(db, "PRAGMA locking_mode=EXCLUSIVE", &why))
+    return fail(sqlite3_errcode(db), why);
+  if (!Intact(db, why, rc)) return fail(rc, why);
+  std::vector<std::string> columns;
+  if (!StoredColumns(db, table.name, columns, rc)) return fail(rc, sqlite3_errmsg(db));
+  if (!columns.empty() && columns != table.columns)
+    return fail(SQLITE_CORRUPT, Format("the {0} table has the columns ({1}), not ({2})", table.name, Joined(columns),
+                                       Joined(table.columns)));
+  out.readOnly = mode == Mode::ReadOnly;
+  out.exclusive = mode == Mode::Exclusive;
+  if (out.readOnly) {
+    out.db = db;
+    return out;
+  }
+  if (!Exec(db, "PRAGMA journal_mode=WAL", &why) || !Exec(db, "PRAGMA synchronous=FULL", &why) ||
+      !Exec(db, table.createSql.c_str(), &why))
+    return fail(sqlite3_errcode(db), why);
+  out.db = db;
+  return out;
+}
+
+// "20261223-214501": when a broken file was found, readable in a folder listing.
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+// Renames without replacing an existing file; EEXIST when `to` is taken. File systems without
+// the no-replace rename get a hard link and an unlink, which refuse a taken name the same way.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  return unlink(from.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+Fault Classify(int sqliteCode) {
+  switch (sqliteCode & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return Fault::None;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return Fault::Broken;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Fault::Busy;
+    default: return Fault::Disk;
+  }
+}
+
+Opened Open(const std::string& file, const Table& table, int busyMs) {
+  IgnoreFileSizeSignal();
+  // SQLite answers some locks at once, without its busy handler (a lock upgrade, a recovery
+  // in progress); those are retried here until the same timeout.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyMs);
+  Opened out = Attempt(file, table, busyMs, Mode::Shared);
+  while (out.fault == Fault::Busy && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    out = Attempt(file, table, busyMs, Mode::Shared);
+  }
+  if (out.fault != Fault::Disk) return out;
+  // WAL's index lives in a shared-memory file beside the store; with no room for it, the
+  // exclusive lock keeps the index in memory and the values can still be read.
+  Opened again = Attempt(file, table, busyMs, Mode::Exclusive);
+  if (again.fault == Fault::None || again.fault == Fault::Broken) return again;
+  // A read-only disk cannot even hold the journal. Without one, the file alone holds every
+  // saved value, and it can be read as it is.
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::filesystem::exists(file + "-wal", ec)) {
+    again = Attempt(file, table, busyMs, Mode::ReadOnly);
+    if (again.readOnly) again.why = out.why;  // why it cannot be written
+    if (again.fault == Fault::None || again.fault == Fault::Broken) return again;
+  }
+  return out;
+}
+
+bool MoveAside(const std::string& file, std::string& aside, std::string& error) {
+  const std::string base = file + ".broken-" + UtcStamp();
+  for (int n = 1; n < 1000; ++n) {
+    aside = n == 1 ? base : base + "-" + std::to_string(n);
+    int err = RenameNoReplace(file, aside);
+    if (err == EEXIST) continue;
+    if (err != 0) {
+      error = std::strerror(err);
+      return false;
+    }
+    // The journal files belong to the broken file; a fresh store must not pick them up.
+    for (const char* extra : {"-wal", "-shm"})
+      if (RenameNoReplace(file + extra, aside + extra) != 0) unlink((file + extra).c_str());
+    return true;
+  }
+  error = "every name for a kept copy is taken";
+  return false;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* error) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+  if (error) *error = err ? err : sqlite3_errmsg(db);
+  sqlite3_free(err);
+  return false;
+}
+
+}  // namespace eng::SqliteFile
