@@ -59,12 +59,6 @@ function serve() {
 }
 
 const errors = [];  // page errors and console error lines, from every page
-// Error lines the native game prints as well on this revision (the clear and fail screens
-// have not landed yet); remove each once its screen is in the game.
-const knownNativeErrors = [
-  'error: pool: template "Prefabs/UI/Level Clear" not found',
-  'error: pool: template "Prefabs/UI/Level Fail" not found',
-];
 const state = (page) => page.evaluate(() => JSON.parse(Module.ccall('mf_web_state', 'string', [], [])));
 
 async function openGame(context, url, viewport) {
@@ -72,7 +66,7 @@ async function openGame(context, url, viewport) {
   await page.setViewport(viewport);
   page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   page.on('console', (m) => {
-    if (m.type() === 'error' && !knownNativeErrors.includes(m.text())) errors.push(`console error: ${m.text()}`);
+    if (m.type() === 'error') errors.push(`console error: ${m.text()}`);
   });
   await page.goto(url);
   await waitPlayable(page);
