@@ -4,7 +4,7 @@ WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build play test test-browser bench clean web web-serve
+.PHONY: deps configure build play test test-browser bench clean sanitize fuzz web web-serve
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,7 +28,33 @@ test: configure web
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target marblefall_bench
-	@$(BUILD)/marblefall_bench --benchmark_min_time=0.2
+	@$(XVFB) $(BUILD)/marblefall_bench --benchmark_min_time=0.2
+
+# AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite, then every level played
+# once, from a build folder of their own. Any finding fails the run.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=86
+# -O1 with line tables: quicker to build than -O3, and reports point at source lines.
+SANITIZE_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1" "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1"
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) $(SANITIZE_CMAKE_FLAGS) -DMF_SANITIZE=address,undefined > /dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target marblefall marblefall_tests
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 1800
+	@$(SANITIZE_ENV) bash scripts/autoplay-all.sh $(SANITIZE_BUILD)/marblefall 30
+
+# libFuzzer targets (clang, with ASan and UBSan), each run for FUZZ_SECONDS from a scratch
+# corpus seeded with the kept regression inputs and the game's own files. A crash leaves
+# its input in $(FUZZ_BUILD)/crashes/: copy it into fuzz/regressions/TARGET/ once fixed.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := csv value template store
+FUZZ_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g"
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(FUZZ_CMAKE_FLAGS) -DMF_FUZZ=ON -DMF_SANITIZE=address,undefined > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@$(SANITIZE_ENV) bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The browser build: $(WEB_BUILD)/site/ (emscripten; SDL2, Bullet, SQLite from Debian's sources).
 web: deps
@@ -43,4 +69,4 @@ web-serve: web
 	@python3 web/serve.py $(WEB_BUILD)/site
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

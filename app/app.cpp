@@ -8,6 +8,7 @@
 #include "app/ad_screenshot.h"
 #include "app/autoplay.h"
 #include "app/events_command.h"
+#include "app/frame_stats.h"
 #include "app/options.h"
 #include "app/windowed.h"
 #include "engine/core/engine.h"
@@ -15,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/sdk/ad_sdk.h"
 #include "engine/sdk/event_log.h"
+#include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
 
@@ -28,19 +30,43 @@ int RunHeadless(const Options& o) {
   if (!e.LoadScene(o.scene)) return 1;
   const float dt = 1.0f / 60.0f;
   const long long frames = o.frames < 0 ? 600 : o.frames;
-  for (long long i = 0; i < frames; ++i) e.Frame(dt);
+  FrameStats stats(o.stats);
+  for (long long i = 0; i < frames; ++i) {
+    const double cpuStart = ThreadCpuMs();
+    e.Frame(dt);
+    const double cpuMs = ThreadCpuMs() - cpuStart;
+    stats.FirstGameFrameDrawn();
+    stats.Add(dt, cpuMs, 0, 0, eng::Physics::lastStepMs());
+  }
+  stats.Finish();
   eng::Engine::Reset();
   return 0;
 }
 
-std::string ScratchDataDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "marblefall-tool-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "marblefall: cannot make a scratch data folder under %s\n", pattern.c_str());
-    return "";
+// A throw-away data folder for a tool run, removed with everything in it when the run ends.
+class ScratchDataDir {
+ public:
+  bool Make() {
+    std::error_code ec;  // TMPDIR naming something that is not a folder must not abort the tool
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    std::string pattern = (tmp / "marblefall-tool-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "marblefall: cannot make a scratch data folder under %s\n", pattern.c_str());
+      return false;
+    }
+    path_ = pattern;
+    return true;
   }
-  return pattern;
-}
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // A picture of a level: at its start, or once the listed pins are pulled and the level is
 // decided (then --frames more frames let the balls come to rest).
@@ -88,10 +114,11 @@ int RunApp(int argc, char** argv) {
   eng::sdk::AdBehaviour ads = eng::sdk::AdBehaviour::Ready;
   eng::sdk::ParseAdBehaviour(o.ads, ads);
   eng::sdk::AdSdk::SetLaunchBehaviour(ads);
+  ScratchDataDir scratch;  // declared first, so it goes last: after the store has closed
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.
-    o.dataDir = ScratchDataDir();
-    if (o.dataDir.empty()) return 1;
+    if (!scratch.Make()) return 1;
+    o.dataDir = scratch.path();
   }
   if (o.command == "autoplay") return RunAutoplay(o);
   const bool windowed = !o.headless && o.command != "screenshot";

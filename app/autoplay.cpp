@@ -1,10 +1,12 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <glm/glm.hpp>
 
+#include "app/frame_stats.h"
 #include "data/user_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
@@ -38,10 +40,18 @@ class Runner {
   explicit Runner(float limit) : limit_(limit) {}
   // One frame; false once the level is decided or the time is up.
   bool Step() {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadCpuMs();
     eng::Engine::Get().Frame(kDt);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (ms > worstMs_) worstMs_ = ms, worstFrame_ = frames_;
+    worstCpuMs_ = std::max(worstCpuMs_, ThreadCpuMs() - c0);
     ++frames_;
     return !Over();
   }
+  double worstMs() const { return worstMs_; }
+  double worstCpuMs() const { return worstCpuMs_; }
+  int worstFrame() const { return worstFrame_; }
   bool Decided() const { return GameManager::Inst()->state() != GameManager::eState::None; }
   bool Over() const { return Decided() || seconds() >= limit_; }
   float seconds() const { return frames_ * kDt; }
@@ -50,6 +60,8 @@ class Runner {
  private:
   float limit_;
   int frames_ = 0;
+  double worstMs_ = 0.0, worstCpuMs_ = 0.0;
+  int worstFrame_ = -1;
 };
 
 std::vector<Ball*> BallsOf(Level& level) { return level.gameObject().GetComponentsInChildren<Ball>(); }
@@ -208,6 +220,9 @@ AutoplayResult PlayLevel(const AutoplayRequest& request) {
   while (run.Step()) {
   }
   r.ran = true;
+  r.worstFrameMs = run.worstMs();
+  r.worstFrame = run.worstFrame();
+  r.worstFrameCpuMs = run.worstCpuMs();
   Measure(r, run);
   return r;
 }

@@ -36,6 +36,9 @@ struct AutoplayResult {
   int filledBowls = 0;       // bowls of the level counted as filled (fake ones included)
   int bowlCount = 0;
   int pinCount = 0;
+  double worstFrameMs = 0.0;  // the longest frame (wall time), and its number from the start
+  int worstFrame = -1;
+  double worstFrameCpuMs = 0.0;  // the most CPU time the game thread spent in one frame
 };
 
 class Pin;

@@ -1,5 +1,7 @@
 #include "app/windowed.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "app/browser_loop.h"
+#include "app/frame_stats.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -30,38 +33,6 @@ namespace {
 volatile std::sig_atomic_t g_captureRequested = 0;
 void OnCaptureSignal(int) { g_captureRequested = 1; }
 
-// Frame statistics for --stats, summed over one second.
-class StatsMeter {
- public:
-  explicit StatsMeter(bool on) : on_(on) {}
-
-  void Add(double frameSeconds, double cpuSeconds, int drawCalls, int balls, double physicsMs) {
-    if (!on_) return;
-    frames_ += 1;
-    frameSum_ += frameSeconds;
-    cpuSum_ += cpuSeconds;
-    physicsSum_ += physicsMs;
-    drawCalls_ = drawCalls;
-    balls_ = balls;
-    if (frameSum_ < 1.0) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "frame %.1f ms (cpu %.1f ms)  draw calls %d  balls %d  physics %.2f ms",
-                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
-    eng::log::Info("stats: {0}", std::string(line));
-    char overlay[160];
-    std::snprintf(overlay, sizeof overlay, "frame %.1f ms  cpu %.1f ms\ndraw calls %d  balls %d\nphysics %.2f ms",
-                  1000.0 * frameSum_ / frames_, 1000.0 * cpuSum_ / frames_, drawCalls_, balls_, physicsSum_ / frames_);
-    eng::RenderSystem::SetOverlayText(overlay);
-    frames_ = 0;
-    frameSum_ = cpuSum_ = physicsSum_ = 0.0;
-  }
-
- private:
-  bool on_;
-  int frames_ = 0, drawCalls_ = 0, balls_ = 0;
-  double frameSum_ = 0.0, cpuSum_ = 0.0, physicsSum_ = 0.0;
-};
-
 // What the frame pacer aims at: the game's request, else the display's rate.
 int TargetFps(const eng::Window& w) {
   int asked = eng::Platform::TargetFrameRate();
@@ -78,9 +49,19 @@ void SyncScreen(const eng::Window& w) {
 
 bool LoadScene(const Options& o) {
   eng::Random::Seed(o.seed);
-  if (eng::Engine::Get().LoadScene(o.scene)) return true;
-  eng::log::Error("scene \"{0}\" (Scenes/{0}.json) is missing or broken", o.scene);
-  return false;
+  return eng::Engine::Get().LoadScene(o.scene);  // a missing or broken scene has logged its line
+}
+
+// The start-up screen: the window shows the game's colour the moment it opens, while the
+// sound device opens and the scene loads, instead of whatever the window held before.
+void ShowStartUpScreen(eng::Window& w) {
+  int dw = 0, dh = 0;
+  w.DrawableSize(dw, dh);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0.53f, 0.49f, 0.80f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  w.Swap();
 }
 
 // Leaves the engine and the screen as a headless run expects them.
@@ -94,16 +75,18 @@ void Finish() {
 }  // namespace
 
 struct WindowedGame::Parts {
+  explicit Parts(bool stats) : stats(stats) {}
   eng::Window window;
   eng::GlRenderer gl;
   int captures = 0;
-  StatsMeter stats{false};
+  FrameStats stats;
 };
 
-WindowedGame::WindowedGame(const Options& o) : o_(o), p_(std::make_unique<Parts>()) { p_->stats = StatsMeter(o.stats); }
+WindowedGame::WindowedGame(const Options& o) : o_(o), p_(std::make_unique<Parts>(o.stats)) {}
 
 WindowedGame::~WindowedGame() {
   if (!opened_) return;
+  p_->stats.Finish();
   Finish();
   eng::Audio::CloseDevice();
 }
@@ -114,7 +97,9 @@ bool WindowedGame::Open() {
   ws.height = o_.windowH;
   if (!p_->window.Open(ws)) return false;
   if (!p_->gl.Init()) return false;
-  eng::Audio::OpenDevice();
+  ShowStartUpScreen(p_->window);
+  p_->stats.FirstFrameDrawn();
+  eng::Audio::OpenDeviceInBackground();
   opened_ = true;
   p_->window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
   p_->window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };
@@ -140,7 +125,7 @@ bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
   eng::GlRenderer& gl = p_->gl;
   if (!window.PumpEvents()) return false;
   SyncScreen(window);
-  double start = eng::FramePacer::Now();
+  const double cpuStart = ThreadCpuMs();
   eng::Engine& e = eng::Engine::Get();
   e.System<eng::RenderSystem>();
   e.Frame(dt);
@@ -154,10 +139,11 @@ bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
     std::string file = o_.capture + "-" + std::to_string(++p_->captures) + ".png";
     if (gl.ReadPixels(w, h, rgba) && eng::WritePng(file, w, h, rgba)) eng::log::Info("captured {0}", file);
   }
-  double cpu = eng::FramePacer::Now() - start;
   window.Swap();
+  const double cpuMs = ThreadCpuMs() - cpuStart;
+  p_->stats.FirstGameFrameDrawn();
   auto* rs = e.FindSystem<eng::RenderSystem>();
-  p_->stats.Add(lastFrameSeconds, cpu, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+  p_->stats.Add(lastFrameSeconds, cpuMs, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   return true;
 }
 

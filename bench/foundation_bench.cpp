@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -81,10 +82,18 @@ BENCHMARK(BM_CsvParse10kRows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kBalls = 500;
 
-void UseFixtureAssets() {
-  eng::log::SetQuiet(true);
-  eng::Resources::SetAssetsDir(std::string(MF_SOURCE_DIR) + "/tests/fixtures/foundation");
-}
+// The fixture's assets for one benchmark; the game's come back when it ends, so the
+// benchmarks after it (which load the real game) find theirs.
+class FixtureAssets {
+ public:
+  FixtureAssets() : old_(eng::Resources::AssetsDir()) {
+    eng::Resources::SetAssetsDir(std::string(MF_SOURCE_DIR) + "/tests/fixtures/foundation");
+  }
+  ~FixtureAssets() { eng::Resources::SetAssetsDir(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
 
 // The fixture ball in code: a root and two children, each with one MeshRenderer.
 eng::MeshRenderer* AddRenderer(eng::GameObject* go, const char* mesh) {
@@ -109,7 +118,7 @@ void BuildBallInCode() {
 }
 
 void BM_Instantiate500BallTemplates(benchmark::State& state) {
-  UseFixtureAssets();
+  FixtureAssets assets;
   if (!eng::Templates::Instantiate("Prefabs/Test/Ball")) {  // also warms the template cache
     state.SkipWithError("fixture template Prefabs/Test/Ball is missing");
     return;

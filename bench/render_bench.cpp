@@ -1,8 +1,10 @@
 // Rendering cost per frame: a fixture scene (camera, floor, bottle, N balls) drawn by the GL
-// renderer (SDL's offscreen driver, Mesa here) beside the same scene run headless in the
-// same process. Counters: draw calls and balls per frame (draw calls stay flat as balls
-// grow, since balls are instanced impostors), the headless frame time and the ratio.
-// BM_RenderLevelGl does the same for level 1 of the real game with 1500 balls, in CPU time.
+// renderer (SDL's offscreen driver, Mesa here) and presented, beside the simplest frame on the
+// same context in the same run: clear the window and present it. Counters: draw calls and
+// balls per frame (draw calls stay flat as balls grow, since balls are instanced impostors),
+// gl_ms, clear_present_ms, ratio = gl_ms / clear_present_ms, and the headless frame.
+// BM_RenderLevelGl does the same for level 1 of the real game with 1500 balls, in the game
+// thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -79,6 +81,43 @@ void BuildScene(int balls) {
   }
 }
 
+// Presents the frame drawn last and waits for the driver to finish it.
+void PresentAndFinish(GlContext& gl) {
+  int w = 0, h = 0;
+  gl.window.DrawableSize(w, h);
+  gl.renderer.Present(w, h);
+  gl.window.Swap();
+  glFinish();
+}
+
+// The baseline frame: clear the window and present it, nothing drawn.
+void ClearAndPresent(GlContext& gl) {
+  int w = 0, h = 0;
+  gl.window.DrawableSize(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  glClearColor(0.4f, 0.6f, 0.85f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl.window.Swap();
+  glFinish();
+}
+
+double ThreadCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Wall and game-thread CPU time of one clear-and-present frame, over `frames` frames.
+void ClearPresentMs(GlContext& gl, int frames, double& wallMs, double& cpuMs) {
+  for (int i = 0; i < 5; ++i) ClearAndPresent(gl);
+  auto start = std::chrono::steady_clock::now();
+  double c0 = ThreadCpuMs();
+  for (int i = 0; i < frames; ++i) ClearAndPresent(gl);
+  cpuMs = (ThreadCpuMs() - c0) / frames;
+  wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
 double HeadlessFrameMs(int frames) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) eng::Engine::Get().Frame(1.0f / 60.0f);
@@ -103,21 +142,24 @@ void BM_RenderFrameGl(benchmark::State& state) {
   }
   BuildScene(int(state.range(0)));
   eng::RenderSystem::SetBackend(nullptr);
-  double headless = HeadlessFrameMs(60);  // the baseline, same scene, same run
+  double headless = HeadlessFrameMs(60);
+  double baseline = 0, baselineCpu = 0;
+  ClearPresentMs(gl, 60, baseline, baselineCpu);  // the baseline, same context, same run
   eng::RenderSystem::SetBackend(&gl.renderer);
   eng::Engine::Get().System<eng::RenderSystem>();
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     eng::Engine::Get().Frame(1.0f / 60.0f);
-    glFinish();  // count the drawing itself, not only handing it to the driver
+    PresentAndFinish(gl);  // count the drawing itself, not only handing it to the driver
   }
   double glMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                 double(std::max<int64_t>(1, state.iterations()));
   state.counters["draw_calls"] = gl.renderer.drawCalls();
   state.counters["balls"] = double(state.range(0));
   state.counters["headless_ms"] = headless;
+  state.counters["clear_present_ms"] = baseline;
   state.counters["gl_ms"] = glMs;
-  state.counters["ratio"] = headless > 0 ? glMs / headless : 0.0;
+  state.counters["ratio"] = baseline > 0 ? glMs / baseline : 0.0;
   eng::RenderSystem::SetBackend(nullptr);
   eng::Engine::Reset();
 }
@@ -127,13 +169,8 @@ void BM_RenderFrameGl(benchmark::State& state) {
 bool BuildLevel(int balls) {
   eng::Engine::Reset();
   eng::Screen::SetSize(720, 1280);
-  static const bool opened = [] {
-    auto dir = std::filesystem::temp_directory_path() / "mf-render-bench";
-    std::filesystem::remove_all(dir);
-    return eng::Store::Open(dir.string());
-  }();
   mf::InstallUiScreens();
-  if (!opened || !eng::Engine::Get().LoadScene("InGame")) return false;
+  if (!eng::Engine::Get().LoadScene("InGame")) return false;
   mf::Level* level = mf::GameManager::Inst()->level();
   if (!level) return false;
   for (int i = 0; i < balls; ++i) {
@@ -156,10 +193,27 @@ void BM_RenderLevelGl(benchmark::State& state) {
     return;
   }
   eng::RenderSystem::SetBackend(nullptr);
-  if (!BuildLevel(int(state.range(0)))) {
+  // A scratch player store, closed and removed when the benchmark ends.
+  struct ScratchStore {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "mf-render-bench";
+    bool open = false;
+    ScratchStore() {
+      std::filesystem::remove_all(dir);
+      open = eng::Store::Open(dir.string());
+    }
+    ~ScratchStore() {
+      eng::Engine::Reset();
+      if (open) eng::Store::Close();
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } store;
+  if (!store.open || !BuildLevel(int(state.range(0)))) {
     state.SkipWithError("level 1 could not be built");
     return;
   }
+  double clearWall = 0, clearCpu = 0;
+  ClearPresentMs(gl, 60, clearWall, clearCpu);
   // The game's own thread, and every thread (Mesa rasterises on worker threads).
   auto cpuMs = [](clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
     timespec t;
@@ -175,7 +229,7 @@ void BM_RenderLevelGl(benchmark::State& state) {
   double c1 = cpuMs(), all1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
   for (auto _ : state) {
     eng::Engine::Get().Frame(1.0f / 60.0f);
-    glFinish();
+    PresentAndFinish(gl);
   }
   const double n = double(std::max<int64_t>(1, state.iterations()));
   double cpu = (cpuMs() - c1) / n;
@@ -183,7 +237,8 @@ void BM_RenderLevelGl(benchmark::State& state) {
   state.counters["balls"] = double(state.range(0));
   state.counters["cpu_ms_gl"] = cpu;
   state.counters["cpu_ms_headless"] = headless;
-  state.counters["ratio"] = headless > 0 ? cpu / headless : 0.0;
+  state.counters["cpu_ms_clear_present"] = clearCpu;
+  state.counters["ratio"] = clearCpu > 0 ? cpu / clearCpu : 0.0;
   state.counters["draw_calls"] = gl.renderer.drawCalls();
   eng::RenderSystem::SetBackend(nullptr);
   eng::Engine::Reset();

@@ -2,11 +2,14 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <optional>
 
+#include "data/csv_manager.h"
 #include "data/data_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/resources/template.h"
 #include "engine/store/store.h"
 #include "foundation/pell_config.h"
 
@@ -92,6 +95,36 @@ float ReadFloat(const char* key, float fallback) {
 
 std::string RewardKey(const GiftRewardData& row) { return eng::Format("{0}-{1}", row.Index(), row.Type()); }
 
+// A value that reads but that the game cannot use takes the key's default, with one line
+// naming the key and saying why.
+int Usable(const char* key, int value, int fallback, bool usable, const char* why) {
+  if (usable || value == fallback) return value;
+  eng::log::Warning("user data: {0} holds {1}, {2}; using {3}", key, value, why, fallback);
+  return fallback;
+}
+
+bool HasTemplate(const char* pattern, int number) { return eng::Templates::Exists(eng::Format(pattern, number)); }
+
+// Rows of the gift table of one type ("Ball" or "Stick"). The table is read directly so the
+// data manager's last answered row stays what the game asked for.
+int RowsOfType(const char* type) {
+  const GiftRewardCsv& table = CsvManager::Inst()->GiftReward();
+  int n = 0;
+  for (int i = 0; i < table.listCount(); ++i)
+    if (const GiftRewardData* row = table.Get(i); row && row->Type() == type) ++n;
+  return n;
+}
+
+// A stick skin is the default (0) or the skin number of a stick row of the gift table.
+bool IsStickSkin(int number) {
+  if (number == 0) return true;
+  const GiftRewardCsv& table = CsvManager::Inst()->GiftReward();
+  for (int i = 0; i < table.listCount(); ++i)
+    if (const GiftRewardData* row = table.Get(i); row && row->Type() == "Stick" && row->Reward_Index() == number)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 template <class V>
@@ -124,20 +157,44 @@ void UserManager::OnLoad() {
   bool sound = ReadBool(kSound, initSound, PellConfig::INIT_Sound);
   bool reviewed = ReadBool(kReviewed, "false", false);
 
+  // Values that read but cannot be used (a level below 1, a skin without a model, a gift
+  // or a reward count beyond the gift table) fall back to the defaults, so no stored number
+  // can leave the game without a level, without balls, or looping over a huge count.
+  const int giftRows = DataManager::Inst()->GiftRewardCount();
+  const int level = ReadInt(kLevel, PellConfig::INIT_STAGE);
+  const int bowl = ReadInt(kBowl, PellConfig::INIT_Bowl);
+  const int curGift = ReadInt(kCurGift, 0);
+  const float giftPoint = ReadFloat(kGiftPoint, 0.0f);
+  const int rewardCnt = ReadInt(kMyRewardCnt, 0);
+  const int ballCnt = ReadInt(kMyBallCnt, 0);
+  const int stickCnt = ReadInt(kMyStickCnt, 0);
+  const int selectBall = ReadInt(kSelectBall, 0);
+  const int selectStick = ReadInt(kSelectStick, 0);
+
   SetGold(ReadInt(kGold, PellConfig::INIT_COIN));
-  SetLevel(ReadInt(kLevel, PellConfig::INIT_STAGE));
-  SetBowl(ReadInt(kBowl, PellConfig::INIT_Bowl));
+  SetLevel(Usable(kLevel, level, PellConfig::INIT_STAGE, level >= 1, "a level below 1"));
+  SetBowl(Usable(kBowl, bowl, PellConfig::INIT_Bowl, HasTemplate("Prefabs/Bowl/Bowl {0}", bowl), "a bowl without a template"));
   SetAvailableHaptic(haptic);
   SetIsSound(sound);
   SetDayOfReview(ReadInt(kDayOfReview, 0));
   SetIsReviewd(reviewed);
-  SetCurGift(ReadInt(kCurGift, 0));
-  SetMyGiftPoint(ReadFloat(kGiftPoint, 0.0f));
-  SetMyRewardCnt(ReadInt(kMyRewardCnt, 0));
-  SetMyBallCnt(ReadInt(kMyBallCnt, 0));
-  SetMyStickCnt(ReadInt(kMyStickCnt, 0));
-  SetSelectedBall(ReadInt(kSelectBall, 0));
-  SetSelectedStick(ReadInt(kSelectStick, 0));
+  // CurGift equal to the row count means every gift has been handed out.
+  SetCurGift(Usable(kCurGift, curGift, 0, curGift >= 0 && curGift <= giftRows, "a gift outside the gift table"));
+  if (std::isfinite(giftPoint) && giftPoint >= 0.0f) {
+    SetMyGiftPoint(giftPoint);
+  } else {
+    eng::log::Warning("user data: {0} holds {1}, not a usable number of gift points; using 0", kGiftPoint, giftPoint);
+    SetMyGiftPoint(0.0f);
+  }
+  SetMyRewardCnt(Usable(kMyRewardCnt, rewardCnt, 0, rewardCnt >= 0 && rewardCnt <= giftRows,
+                        "more rewards than the gift table has rows"));
+  SetMyBallCnt(Usable(kMyBallCnt, ballCnt, 0, ballCnt >= 0 && ballCnt <= RowsOfType("Ball"),
+                      "more ball rewards than the gift table has"));
+  SetMyStickCnt(Usable(kMyStickCnt, stickCnt, 0, stickCnt >= 0 && stickCnt <= RowsOfType("Stick"),
+                       "more stick rewards than the gift table has"));
+  SetSelectedBall(Usable(kSelectBall, selectBall, 0, HasTemplate("Prefabs/Balls/Ball {0}", selectBall),
+                         "a ball skin without a template"));
+  SetSelectedStick(Usable(kSelectStick, selectStick, 0, IsStickSkin(selectStick), "a stick skin the gift table does not have"));
 
   OnInitMyReward();
 

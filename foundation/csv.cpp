@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 #include "engine/resources/resources.h"
 
 namespace mf {
@@ -193,7 +195,7 @@ std::string GCSVParser::where() const {
 }
 
 void GCSVParser::ReportBadValue(const std::string& field, const std::string& value, const char* expected) const {
-  eng::log::Error("{0}: field \"{1}\" holds \"{2}\", not {3}; read as 0", where(), field, value, expected);
+  eng::log::Error("{0}: field \"{1}\" holds \"{2}\", not {3}; read as 0", where(), eng::ShortText(field), eng::ShortText(value), expected);
 }
 
 float GCSVParser::GetItem_Float(const Row& row, const std::string& field) const {
@@ -222,19 +224,24 @@ void GCSVParser::LoadString(std::string_view strCSV) {
   m_strFields.assign(pieces.begin(), pieces.end());
   std::vector<std::string> keys;
   keys.reserve(pieces.size());
-  std::string duplicates;
+  // Names seen so far, and the repeated ones in the order they first repeat; a hash set
+  // keeps a header of many thousand fields quick.
+  std::unordered_set<std::string_view> seen, repeated;
+  std::vector<std::string_view> duplicates;
   for (std::string_view p : pieces) {
-    std::string key(Trim(p));
-    bool seen = false;
-    for (const std::string& k : keys) seen = seen || k == key;
-    if (seen && duplicates.find("\"" + key + "\"") == std::string::npos)
-      duplicates += (duplicates.empty() ? "" : ", ") + ("\"" + key + "\"");
-    keys.push_back(std::move(key));
+    std::string_view key = Trim(p);
+    if (!seen.insert(key).second && repeated.insert(key).second) duplicates.push_back(key);
+    keys.emplace_back(key);
   }
   // A row holds one value per name: the first column of a repeated name wins.
-  if (!duplicates.empty())
-    eng::log::Error("{0}: header repeats the field {1}; the first column of that name is used", displayName(),
-                    duplicates);
+  if (!duplicates.empty()) {
+    constexpr size_t kShown = 5;  // a readable line, however many names repeat
+    std::string names;
+    for (size_t i = 0; i < duplicates.size() && i < kShown; ++i)
+      names += (i ? ", " : "") + ("\"" + eng::ShortText(duplicates[i]) + "\"");
+    if (duplicates.size() > kShown) names += eng::Format(" and {0} more", duplicates.size() - kShown);
+    eng::log::Error("{0}: header repeats the field {1}; the first column of that name is used", displayName(), names);
+  }
 
   Row row;
   std::string quoted;

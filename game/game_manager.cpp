@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "foundation/pool.h"
+#include "foundation/saturating.h"
 #include "game/level.h"
 #include "pieces/ball_gen.h"
 #include "pieces/bowl.h"
@@ -92,7 +93,7 @@ void GameManager::OnSetGM(float ballSize, int ballCnt, bool sameSize) {
 void GameManager::OnLevelup(bool isLvUp) {
   if (isLvUp) {
     UserManager* user = UserManager::Inst();
-    user->SetLevel(user->Level() + 1);
+    user->SetLevel(SaturatingAdd(user->Level(), 1));
     user->OnSave();
     eng::log::Info("next lv : {0}", user->Level());
   }

@@ -9,6 +9,7 @@
 #include "engine/resources/template.h"
 #include "foundation/pell_config.h"
 #include "foundation/pool.h"
+#include "foundation/saturating.h"
 #include "game/game_manager.h"
 #include "pieces/ball.h"
 #include "pieces/bowl.h"
@@ -58,7 +59,7 @@ void Level::Start() {
     if (!bowl) continue;
     if (eng::GameObject* marker = entry.tmBowl.get()) bowl->transform().SetPosition(marker->transform().position());
     bowl->targetCnt = entry.missionCnt;
-    clearCoin += entry.missionCnt;
+    clearCoin = SaturatingAdd(clearCoin, entry.missionCnt);
     bowlList.emplace_back(bowl);
   }
   OnSetBg();

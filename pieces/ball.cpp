@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "foundation/pool.h"
+#include "foundation/saturating.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball_gen.h"
@@ -259,7 +260,8 @@ void Ball::OnTriggerExit(eng::Collider& other) {
 }
 
 void Ball::OnClone(int cloneQty) {
-  GameManager::Inst()->AllBallCnt += cloneQty;
+  GameManager* gm = GameManager::Inst();
+  gm->AllBallCnt = SaturatingAdd(gm->AllBallCnt, cloneQty);
   StartRoutine(OnCloneBall(cloneQty));
 }
 

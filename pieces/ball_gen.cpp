@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/resources/registry.h"
 #include "foundation/pool.h"
+#include "foundation/saturating.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball.h"
@@ -23,7 +24,8 @@ constexpr float kDefaultSpawnRadius = 3.0f;
 }  // namespace
 
 void BallGen::OnGenBall() {
-  GameManager::Inst()->AllBallCnt += genQty;
+  GameManager* gm = GameManager::Inst();
+  gm->AllBallCnt = SaturatingAdd(gm->AllBallCnt, genQty);
   StartRoutine(Genball());
 }
 

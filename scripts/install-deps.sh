@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Marblefall builds and tests with; only the missing ones.
 # Safe to run again: it does nothing when everything is present. Works as root or through sudo.
+# clang, its runtime libraries (libFuzzer, sanitizers) and llvm (llvm-symbolizer, for
+# readable sanitizer reports) serve `make fuzz` and `make sanitize`.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -9,6 +11,7 @@ packages=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core
   xvfb xauth xdotool
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -163,7 +163,8 @@ std::vector<uint8_t> DrawEmoji(int n, int size) {
 }
 
 bool WriteEmojiPictures(const std::string& dir, int size) {
-  std::filesystem::create_directories(dir);
+  std::error_code ec;  // a folder that cannot be made shows as the first write failing
+  std::filesystem::create_directories(dir, ec);
   for (int n = 1; n <= kEmojiCount; ++n) {
     std::vector<uint8_t> px = DrawEmoji(n, size);
     std::string file = dir + "/emoji" + std::to_string(n) + ".png";

@@ -39,6 +39,12 @@ namespace Audio {
 // Opens the default output device (SDL). False, with one log line, when none is available;
 // the silent output stays in use then.
 bool OpenDevice();
+// The same on a thread of its own, so the game starts without waiting for the sound
+// driver; voices play silently until the device is open.
+void OpenDeviceInBackground();
+// Logs, on the calling (main) thread, why a background open failed; once.
+void ReportDevice();
+// Waits for a background open, then closes the device.
 void CloseDevice();
 bool IsDeviceOpen();
 }  // namespace Audio

@@ -87,6 +87,7 @@ void AudioSystem::StopVoice(AudioSource& source) {
 }
 
 void AudioSystem::RenderPhase() {
+  Audio::ReportDevice();
   Mixer& m = Mixer::Get();
   float dt = Engine::Get().time().unscaledDeltaTime;
   std::vector<std::shared_ptr<Voice>> finished;

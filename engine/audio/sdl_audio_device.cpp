@@ -1,16 +1,29 @@
 // The real sound output: one SDL audio device whose callback mixes the voices.
+//
+// Opening it can take a tenth of a second (a sound server that is not there, a driver that
+// probes its cards), so a windowed run opens it on a thread of its own while the game starts;
+// voices play silently until it is open. What went wrong is logged on the main thread.
 #include <SDL.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 
 namespace eng::Audio {
 namespace {
 
-SDL_AudioDeviceID g_device = 0;
+std::atomic<SDL_AudioDeviceID> g_device = 0;
 int g_rate = 44100;
 int g_channels = 2;
+std::thread g_opener;
+std::mutex g_messageMutex;
+std::string g_message;  // a warning from the opening thread, not yet logged
 
 void Callback(void*, Uint8* stream, int len) {
   Mixer& m = Mixer::Get();
@@ -19,12 +32,11 @@ void Callback(void*, Uint8* stream, int len) {
   m.MixLocked(reinterpret_cast<float*>(stream), frames, g_channels, g_rate);
 }
 
-}  // namespace
-
-bool OpenDevice() {
+// Opens the device; a failure is described in `message`.
+bool Open(std::string& message) {
   if (g_device) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::Warning("audio: no sound output ({0}); playing silently", SDL_GetError());
+    message = Format("audio: no sound output ({0}); playing silently", SDL_GetError());
     return false;
   }
   SDL_AudioSpec want{}, have{};
@@ -33,9 +45,9 @@ bool OpenDevice() {
   want.channels = 2;
   want.samples = 1024;
   want.callback = Callback;
-  g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (!g_device) {
-    log::Warning("audio: could not open the sound device ({0}); playing silently", SDL_GetError());
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!device) {
+    message = Format("audio: could not open the sound device ({0}); playing silently", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -45,11 +57,47 @@ bool OpenDevice() {
     std::lock_guard lock(Mixer::Get().mutex);
     Mixer::Get().deviceOpen = true;
   }
-  SDL_PauseAudioDevice(g_device, 0);
+  SDL_PauseAudioDevice(device, 0);
+  g_device = device;
   return true;
 }
 
+}  // namespace
+
+bool OpenDevice() {
+  std::string message;
+  bool ok = Open(message);
+  if (!message.empty()) log::Warning("{0}", message);
+  return ok;
+}
+
+void OpenDeviceInBackground() {
+  if (g_device || g_opener.joinable()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser build without threads opens it in place (the page's audio opens at once anyway).
+  OpenDevice();
+  return;
+#endif
+  g_opener = std::thread([] {
+    std::string message;
+    Open(message);
+    std::lock_guard lock(g_messageMutex);
+    g_message = std::move(message);
+  });
+}
+
+void ReportDevice() {
+  std::string message;
+  {
+    std::lock_guard lock(g_messageMutex);
+    message.swap(g_message);
+  }
+  if (!message.empty()) log::Warning("{0}", message);
+}
+
 void CloseDevice() {
+  if (g_opener.joinable()) g_opener.join();
+  ReportDevice();
   if (!g_device) return;
   SDL_CloseAudioDevice(g_device);  // waits for a running callback to return
   g_device = 0;

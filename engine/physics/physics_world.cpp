@@ -6,6 +6,9 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
+#include "engine/core/log.h"
+#include "engine/physics/sleep_delay.h"
+#include "engine/physics/sphere_pair_algorithm.h"
 #include "engine/physics/world_internal.h"
 
 namespace eng {
@@ -61,11 +64,8 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 // ---- State ----
 
 PhysicsWorld::State::State() {
-  // Bullet's own sphere-sphere algorithm rebuilds its contact every step, which keeps piles
-  // jittering and reports false contact begins; the convex one keeps a persistent manifold.
-  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
-                                         config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
-                                                                                CONVEX_HULL_SHAPE_PROXYTYPE));
+  // Sphere pairs are worked out exactly, with a persistent contact (see sphere_pair_algorithm.h).
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, SpherePairCreateFunc());
   world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   world->setGravity(ToBt(g_gravity));
   world->setForceUpdateAllAabbs(false);  // resting bodies keep their boxes; moved statics are updated by hand
@@ -82,6 +82,8 @@ PhysicsWorld::State::~State() {
   bodies.clear();
   world.reset();
   gContactAddedCallback = nullptr;
+  gCalculateCombinedFrictionCallback = btManifoldResult::calculateCombinedFriction;
+  gCalculateCombinedRestitutionCallback = btManifoldResult::calculateCombinedRestitution;
 }
 
 // ---- PhysicsWorld ----
@@ -105,6 +107,7 @@ void PhysicsWorld::FixedStep(float dt) {
   state_->sleepLinear = sleepLinear;
   state_->sleepAngular = sleepAngular;
   state_->world->getSolverInfo().m_numIterations = solverIterations;
+  ScopedSleepDelay delay(sleepDelay);
   state_->Step(dt, stats_);
   state_->DiffAndDeliver(stats_);
 }

@@ -39,9 +39,13 @@ class PhysicsWorld : public EngineSystem {
   int substeps = 2;
   // Solver passes per internal step.
   int solverIterations = 10;
-  // Speeds (m/s, rad/s) below which a body counts as resting; resting for 2 s, it sleeps.
+  // Speeds (m/s, rad/s) below which a body counts as resting; resting for `sleepDelay`
+  // seconds, it sleeps. A shorter delay brings piles to rest with far less work, but balls
+  // that rest for a moment in a dead end of a level then stay there for good: keep 2 s until
+  // levels decide when every ball rests.
   float sleepLinear = 0.5f;
   float sleepAngular = 0.8f;
+  float sleepDelay = 2.0f;
 
   struct Stats {
     double stepMs = 0.0;      // the whole fixed step, events excluded

@@ -1,6 +1,7 @@
 #include "engine/render/font_atlas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -11,15 +12,13 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
-#include "engine/core/log.h"
-#include "engine/resources/resources.h"
 
 namespace eng {
 
 namespace {
 
 constexpr uint32_t kFirst = 32, kCount = 224;  // printable ASCII and Latin-1
-constexpr const char* kFontPath = "Fonts/DejaVuSans-Bold";
+constexpr uint32_t kMagic = 0x3141464d;  // "MFA1"
 
 std::vector<uint32_t> DecodeUtf8(const std::string& s) {
   std::vector<uint32_t> out;
@@ -79,17 +78,52 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::filesystem::path& ttf, flo
   return atlas;
 }
 
-const FontAtlas* FontAtlas::Default() {
-  static const std::unique_ptr<FontAtlas> font = [] {
-    // The font belongs to the engine: look in the current assets first, then in the
-    // game's own assets (test fixtures carry no fonts of their own).
-    auto file = Resources::Find(kFontPath, ".ttf");
-    std::filesystem::path fallback = std::filesystem::path(MF_SOURCE_DIR) / "assets/Resources" / (std::string(kFontPath) + ".ttf");
-    std::unique_ptr<FontAtlas> f = Bake(file ? *file : fallback, 48.0f);
-    if (!f) log::Error("font \"{0}\" (.ttf) not found or not a font; text is not drawn", kFontPath);
-    return f;
-  }();
-  return font.get();
+// The picture and the glyph table as bytes, for the atlas baked at build time: a header
+// (magic, the font file's size, picture size, metrics, glyph count), the glyphs, the pixels.
+std::vector<uint8_t> FontAtlas::Serialize(uint64_t fontFileSize) const {
+  std::vector<uint8_t> out;
+  auto put = [&out](const auto& v) {
+    const size_t at = out.size();
+    out.resize(at + sizeof v);
+    std::memcpy(out.data() + at, &v, sizeof v);
+  };
+  put(kMagic);
+  put(fontFileSize);
+  put(int32_t(width_));
+  put(int32_t(height_));
+  put(lineHeight_);
+  put(ascent_);
+  put(descent_);
+  put(uint32_t(glyphs_.size()));
+  for (const Glyph& g : glyphs_) put(g);
+  const size_t at = out.size();
+  out.resize(at + pixels_.size());
+  std::memcpy(out.data() + at, pixels_.data(), pixels_.size());
+  return out;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Deserialize(const uint8_t* data, size_t size, uint64_t& fontFileSize) {
+  size_t at = 0;
+  auto get = [&](auto& v) {
+    if (size - at < sizeof v) return false;
+    std::memcpy(&v, data + at, sizeof v);
+    at += sizeof v;
+    return true;
+  };
+  uint32_t magic = 0, count = 0;
+  int32_t w = 0, h = 0;
+  auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
+  if (!get(magic) || magic != kMagic || !get(fontFileSize) || !get(w) || !get(h) || !get(atlas->lineHeight_) ||
+      !get(atlas->ascent_) || !get(atlas->descent_) || !get(count) || count != kCount || w <= 0 || h <= 0)
+    return nullptr;
+  atlas->glyphs_.resize(count);
+  for (Glyph& g : atlas->glyphs_)
+    if (!get(g)) return nullptr;
+  if (size - at != size_t(w) * size_t(h)) return nullptr;
+  atlas->width_ = w;
+  atlas->height_ = h;
+  atlas->pixels_.assign(data + at, data + size);
+  return atlas;
 }
 
 const FontAtlas::Glyph& FontAtlas::GlyphFor(uint32_t cp) const {

@@ -26,10 +26,17 @@ struct GlyphQuad {
 
 class FontAtlas {
  public:
-  // The game's font, baked once; nullptr (with one error line) when its file is missing.
+  // The game's font: the atlas baked at build time when the font file in the assets is the
+  // one it was baked from, else baked once now; nullptr (with one error line) when its file
+  // is missing.
   static const FontAtlas* Default();
   // Bakes a font file at `pixelHeight` pixels per line; nullptr when the file is not a font.
   static std::unique_ptr<FontAtlas> Bake(const std::filesystem::path& ttf, float pixelHeight);
+  // The atlas as bytes and back (the build bakes the game's font once, so start-up need not);
+  // the size of the font file it came from travels with it. nullptr for bytes that are not one.
+  std::vector<uint8_t> Serialize(uint64_t fontFileSize) const;
+  static std::unique_ptr<FontAtlas> Deserialize(const uint8_t* data, size_t size, uint64_t& fontFileSize);
+  static constexpr float kDefaultPixelHeight = 48.0f;
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -19,6 +19,7 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/short_text.h"
 
 namespace eng {
 
@@ -32,7 +33,9 @@ struct TemplateReader {
 
   bool failed() const { return !error.empty(); }
   void Fail(const std::string& path, const std::string& message) {
-    if (error.empty()) error = file + ": " + (path.empty() ? "/" : path) + ": " + message;
+    // Names in a hostile file can be any length: the line stays readable.
+    if (error.empty())
+      error = ShortText(file, 120) + ": " + (path.empty() ? "/" : ShortText(path, 160)) + ": " + ShortText(message, 240);
   }
   GameObject* Node(const std::string& nodePath) const;
 };
@@ -222,7 +225,7 @@ struct RegisterComponent {
     t.add = [](GameObject& go) -> Component* { return go.AddComponent<C>(); };
     t.read = [list](Component& c, const nlohmann::json& j, TemplateReader& r, const std::string& path) {
       for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == "type" || it.key() == "enabled") continue;  // read by the template builder
         const Member<C>* m = nullptr;
         for (auto& f : list)
           if (f.name == it.key()) m = &f;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,8 @@ fs::path DefaultAssetsDir() {
   if (n > 0) {
     buf[n] = 0;
     fs::path beside = fs::path(buf).parent_path().parent_path() / "assets";
-    if (fs::exists(beside / "Resources")) return beside;
+    std::error_code ec;
+    if (fs::exists(beside / "Resources", ec)) return beside;
   }
   return fs::path(MF_SOURCE_DIR) / "assets";
 }
@@ -51,10 +53,15 @@ void BuildIndex() {
   fs::path root = s.assets / "Resources";
   std::error_code ec;
   if (!fs::exists(root, ec)) return;
+  // Every entry's path starts with the root's, so its relative path is the rest of the
+  // string (fs::relative would resolve both paths on the disk, a system call per file), and
+  // the directory listing already tells files from folders.
+  const size_t cut = (root / "").native().size();
   for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
-    if (!it->is_regular_file()) continue;
-    s.index[Lower(fs::relative(it->path(), root).generic_string())] = it->path();
+    if (!it->is_regular_file(ec) || ec) continue;
+    const fs::path& file = it->path();
+    s.index[Lower(fs::path(file.native().substr(cut)).generic_string())] = file;
   }
 }
 
@@ -119,9 +126,16 @@ std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path, const st
 std::shared_ptr<const nlohmann::json> LoadTemplate(const std::string& path) { return LoadJson(path, ".json"); }
 
 std::shared_ptr<const nlohmann::json> LoadScene(const std::string& name) {
+  // A scene is a file of the scenes folder itself: no folder part, nothing that climbs out.
+  if (name.empty() || name.size() > 255 || name == "." || name == ".." ||
+      name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+    log::Error("scene \"{0}\": not a file name in {1}", ShortText(name), (S().assets / "Scenes").string());
+    return nullptr;
+  }
   fs::path file = S().assets / "Scenes" / (name + ".json");
-  if (!fs::exists(file)) {
-    log::Error("scene '{0}' not found at {1}", name, file.string());
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    log::Error("scene \"{0}\" not found at {1}", ShortText(name), ShortText(file.string(), 200));
     return nullptr;
   }
   return ParseCached("scene:" + name, file, "Scenes/" + name + ".json");

@@ -1,5 +1,7 @@
 #include "engine/resources/template.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
@@ -14,7 +16,10 @@ namespace {
 using nlohmann::json;
 
 std::string g_lastError;
-int g_depth = 0;  // nesting of template instances, to stop self-including templates
+constexpr int kMaxInstanceDepth = 16;  // nesting of template instances, to stop self-including templates
+constexpr int kMaxNodeDepth = 128;     // nesting of nodes of any kind, to keep the builder's stack small
+int g_instanceDepth = 0;
+int g_nodeDepth = 0;
 
 constexpr const char* kNodeKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
                                      "components", "children", "template", "override"};
@@ -60,6 +65,15 @@ void ReadPlacement(GameObject* go, const json& node, TemplateReader& r, const st
   }
 }
 
+// "enabled" is a field of every component; the component's own reader skips it.
+void ReadEnabled(Component& c, const json& cj, TemplateReader& r, const std::string& path) {
+  auto en = cj.find("enabled");
+  if (en == cj.end()) return;
+  bool b = true;
+  ReadJson(*en, b, r, path + "/enabled");
+  c.SetEnabled(b);
+}
+
 void ReadComponent(GameObject* go, const json& cj, TemplateReader& r, const std::string& path) {
   if (!cj.is_object()) return r.Fail(path, "expected a component object");
   auto t = cj.find("type");
@@ -67,23 +81,17 @@ void ReadComponent(GameObject* go, const json& cj, TemplateReader& r, const std:
   const ComponentType* type = ComponentRegistry::Find(t->get<std::string>());
   if (!type) return r.Fail(path + "/type", "unknown component \"" + t->get<std::string>() + "\"");
   Component* c = type->add(*go);
-  if (auto en = cj.find("enabled"); en != cj.end()) {
-    // "enabled" is a field of every component
-    bool b = true;
-    ReadJson(*en, b, r, path + "/enabled");
-    c->SetEnabled(b);
-    json rest = cj;
-    rest.erase("enabled");
-    type->read(*c, rest, r, path);
-  } else {
-    type->read(*c, cj, r, path);
-  }
+  ReadEnabled(*c, cj, r, path);
+  if (!r.failed()) type->read(*c, cj, r, path);
 }
 
 GameObject* BuildNode(const json& node, TemplateReader& r, const std::string& path, Transform* parent);
 
 void ApplyOverrides(GameObject* root, const json& ov, TemplateReader& r, const std::string& path) {
   if (!ov.is_object()) return r.Fail(path, "expected an object");
+  // Each component is overridden once: a second key naming the same one (":Level" beside
+  // "Level") would read its fields again while references into them wait to be resolved.
+  std::vector<const Component*> done;
   for (auto it = ov.begin(); it != ov.end(); ++it) {
     std::string key = it.key(), nodePath, typeName = key;
     if (auto colon = key.rfind(':'); colon != std::string::npos) {
@@ -100,12 +108,18 @@ void ApplyOverrides(GameObject* root, const json& ov, TemplateReader& r, const s
       if (std::type_index(typeid(*comp)) == type->type) c = comp.get();
     if (!c) return r.Fail(p, "the instance has no " + typeName);
     if (!it->is_object()) return r.Fail(p, "expected an object");
-    type->read(*c, *it, r, p);
+    if (std::find(done.begin(), done.end(), c) != done.end())
+      return r.Fail(p, "overrides the same " + typeName + " as an earlier key");
+    done.push_back(c);
+    ReadEnabled(*c, *it, r, p);
+    if (!r.failed()) type->read(*c, *it, r, p);
     if (r.failed()) return;
   }
 }
 
-GameObject* BuildInstance(const json& node, TemplateReader& outer, const std::string& path, Transform* parent) {
+// The root of a template instance: the named template built with its own reader (its node
+// paths start at its own root and its references resolve inside it).
+GameObject* BuildInstanceRoot(const json& node, TemplateReader& outer, const std::string& path, Transform* parent) {
   std::string sub;
   ReadJson(node["template"], sub, outer, path + "/template");
   if (outer.failed()) return nullptr;
@@ -114,61 +128,53 @@ GameObject* BuildInstance(const json& node, TemplateReader& outer, const std::st
     outer.Fail(path + "/template", "template \"" + sub + "\" not found or not valid");
     return nullptr;
   }
-  if (g_depth > 16) {
+  if (g_instanceDepth > kMaxInstanceDepth) {
     outer.Fail(path + "/template", "templates nest too deep (does \"" + sub + "\" include itself?)");
     return nullptr;
   }
-  bool isRoot = outer.root == nullptr;
-  ++g_depth;
+  ++g_instanceDepth;
   TemplateReader inner;
   inner.file = sub + ".json";
   GameObject* go = BuildNode(*data, inner, "", parent);
-  --g_depth;
-  if (inner.failed()) {
-    outer.error = inner.error;
-    return go;
-  }
-  // The instance node's own keys replace the template root's.
-  json own = json::object();
-  for (auto it = node.begin(); it != node.end(); ++it)
-    if (it.key() != "template" && it.key() != "override" && it.key() != "components" && it.key() != "children")
-      own[it.key()] = it.value();
-  if (isRoot) outer.root = go;
-  ReadPlacement(go, own, outer, path);
-  if (auto ov = node.find("override"); ov != node.end() && !outer.failed()) ApplyOverrides(go, *ov, outer, path + "/override");
-  if (auto cs = node.find("components"); cs != node.end() && !outer.failed()) {
-    if (!cs->is_array()) outer.Fail(path + "/components", "expected an array");
-    else
-      for (size_t i = 0; i < cs->size() && !outer.failed(); ++i)
-        ReadComponent(go, (*cs)[i], outer, path + "/components/" + std::to_string(i));
-  }
-  if (auto ch = node.find("children"); ch != node.end() && !outer.failed()) {
-    if (!ch->is_array()) outer.Fail(path + "/children", "expected an array");
-    else
-      for (size_t i = 0; i < ch->size() && !outer.failed(); ++i)
-        BuildNode((*ch)[i], outer, path + "/children/" + std::to_string(i), &go->transform());
-  }
-  if (isRoot && !outer.failed()) {
-    outer.root = go;
-    for (auto& resolve : outer.pending) {
-      resolve();
-      if (outer.failed()) break;
-    }
-    outer.pending.clear();
-  }
+  --g_instanceDepth;
+  if (inner.failed()) outer.error = inner.error;
   return go;
 }
 
+void ResolvePending(TemplateReader& r) {
+  for (auto& resolve : r.pending) {
+    resolve();
+    if (r.failed()) break;
+  }
+  r.pending.clear();
+}
+
+// One path for every node: a plain node or a template instance gets its placement, then an
+// instance its overrides, then both their components and children; the references of a
+// template resolve once its whole tree exists.
 GameObject* BuildNode(const json& node, TemplateReader& r, const std::string& path, Transform* parent) {
   if (!node.is_object()) {
     r.Fail(path, "expected an object node");
     return nullptr;
   }
-  if (node.contains("template")) return BuildInstance(node, r, path, parent);
-  GameObject* go = GameObject::Create("GameObject", parent);
-  bool isRoot = r.root == nullptr;
+  // Plain children and instances together: a file nested deeper than this is not a level.
+  if (g_nodeDepth >= kMaxNodeDepth) {
+    r.Fail(path, "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+    return nullptr;
+  }
+  ++g_nodeDepth;
+  struct Leave {
+    ~Leave() { --g_nodeDepth; }
+  } leave;
+
+  const bool isInstance = node.contains("template");
+  const bool isRoot = r.root == nullptr;
+  GameObject* go = isInstance ? BuildInstanceRoot(node, r, path, parent) : GameObject::Create("GameObject", parent);
+  if (!go || r.failed()) return go;
   if (isRoot) r.root = go;
-  ReadPlacement(go, node, r, path);
+  ReadPlacement(go, node, r, path);  // an instance's own keys replace its template root's
+  if (auto ov = node.find("override"); isInstance && ov != node.end() && !r.failed())
+    ApplyOverrides(go, *ov, r, path + "/override");
   if (auto cs = node.find("components"); cs != node.end() && !r.failed()) {
     if (!cs->is_array()) r.Fail(path + "/components", "expected an array");
     else
@@ -181,14 +187,7 @@ GameObject* BuildNode(const json& node, TemplateReader& r, const std::string& pa
       for (size_t i = 0; i < ch->size() && !r.failed(); ++i)
         BuildNode((*ch)[i], r, path + "/children/" + std::to_string(i), &go->transform());
   }
-  if (isRoot && !r.failed()) {
-    // References resolve once this template's whole tree exists.
-    for (auto& resolve : r.pending) {
-      resolve();
-      if (r.failed()) break;
-    }
-    r.pending.clear();
-  }
+  if (isRoot && !r.failed()) ResolvePending(r);
   return go;
 }
 

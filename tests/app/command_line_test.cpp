@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -16,9 +17,10 @@ struct Result {
   std::string output;  // stdout and stderr together
 };
 
-Result RunBinary(const std::string& args) {
+// `args` go to the binary; with `prefixBinary` false they are the whole command line.
+Result RunBinary(const std::string& args, bool prefixBinary = true) {
   Result r;
-  std::string cmd = std::string(MF_BINARY) + " " + args + " 2>&1";
+  std::string cmd = (prefixBinary ? std::string(MF_BINARY) + " " : std::string()) + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
@@ -80,6 +82,21 @@ TEST(CommandLineTest, HeadlessRunFromAFreshStoreExitsCleanly) {
   }
   EXPECT_TRUE(std::filesystem::exists(dir / "player.db"));
   std::filesystem::remove_all(dir);
+}
+
+// Tools without --data-dir play in a scratch folder under the temp folder and remove it.
+TEST(CommandLineTest, ToolsLeaveNothingInTheTempFolder) {
+  auto tmp = std::filesystem::temp_directory_path() / "mf-cli-tool-tmp";
+  std::filesystem::remove_all(tmp);
+  std::filesystem::create_directories(tmp);
+  auto out = tmp.parent_path() / "mf-cli-tool-shot.png";
+  for (const std::string& args : std::vector<std::string>{"autoplay --level 1 --pulls 1", "screenshot --level 1 --frames 2 --out " + out.string()}) {
+    Result r = RunBinary("TMPDIR=" + tmp.string() + " " + std::string(MF_BINARY) + " " + args, false);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << args << " left " << std::filesystem::directory_iterator(tmp)->path();
+  }
+  std::filesystem::remove(out);
+  std::filesystem::remove_all(tmp);
 }
 
 }  // namespace

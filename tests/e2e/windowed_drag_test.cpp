@@ -24,6 +24,7 @@
 #include "pieces/ball.h"
 #include "pieces/bowl.h"
 #include "pieces/pin.h"
+#include "tests/support/child_process.h"
 #include "tests/support/engine_fixture.h"
 
 namespace mf {
@@ -106,6 +107,9 @@ class WindowedDragTest : public test::EngineTest {
     EXPECT_TRUE(eng::DecodeImage(file, pic.w, pic.h, pic.rgba)) << file;
     return pic;
   }
+
+  // The game under test: stopped and reaped however the test ends.
+  test::ChildProcess game_;
 };
 
 // Share of pixels in a box around `c` that differ from `colour` by more than `tolerance`.
@@ -159,16 +163,10 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string prefix = (dir / "frame").string();
-  pid_t game = fork();
-  if (game == 0) {
-    unsetenv("SDL_VIDEODRIVER");  // a real X11 window
-    std::string data = (dir / "data").string();
-    execl(MF_BINARY, MF_BINARY, "--window", "720x1280", "--data-dir", data.c_str(), "--capture", prefix.c_str(),
-          "--seed", "1", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(game, 0);
-  // This game's own window: other tests running at the same time may show theirs.
+  ASSERT_TRUE(game_.Start(MF_BINARY,
+                          {"--window", "720x1280", "--data-dir", (dir / "data").string(), "--capture", prefix, "--seed", "1"},
+                          [] { unsetenv("SDL_VIDEODRIVER"); }));  // a real X11 window
+  const pid_t game = game_.pid();
   std::string wid = Output("xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
                            " --name '^Marblefall$' 2>/dev/null | head -n 1");
   while (!wid.empty() && (wid.back() == '\n' || wid.back() == ' ')) wid.pop_back();
@@ -191,9 +189,7 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
   std::this_thread::sleep_for(6s);  // the pin flies out, the balls fall and settle
 
   Picture after = Capture(game, prefix + "-2.png");
-  kill(game, SIGTERM);
-  int status = 0;
-  waitpid(game, &status, 0);
+  const int status = game_.Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not close cleanly";
 
   // The pin has moved: where it was grabbed there is background now.

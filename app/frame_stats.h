@@ -1,0 +1,41 @@
+// Frame statistics for --stats: the game thread's CPU time per frame (its own thread clock,
+// so time spent waiting for the display or the pacer does not count), reported once a second
+// as p50 / p99 / max beside the frame time, draw calls, balls and physics, and once more for
+// the whole run when it ends. The first frame drawn and the first frame of the game are each
+// announced with one line, which the start-up benchmark waits for.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace mf {
+
+// CPU time this thread has used, in milliseconds.
+double ThreadCpuMs();
+
+class FrameStats {
+ public:
+  explicit FrameStats(bool on) : on_(on) {}
+
+  // After the first frame is on screen (windowed: the start-up screen; headless: the first
+  // frame run), and after the first frame of the game's scene.
+  void FirstFrameDrawn();
+  void FirstGameFrameDrawn();
+  // One frame: its length (start to start), the game thread's CPU for it and what it drew.
+  void Add(double frameSeconds, double cpuMs, int drawCalls, int balls, double physicsMs);
+  // The whole run's CPU per frame; nothing when off or no frame ran.
+  void Finish();
+
+  struct Spread {
+    double p50 = 0, p99 = 0, max = 0;
+  };
+  static Spread SpreadOf(std::vector<double> ms);
+
+ private:
+  bool on_;
+  bool announced_ = false, announcedGame_ = false;
+  double frameSum_ = 0.0, physicsSum_ = 0.0;
+  int drawCalls_ = 0, balls_ = 0;
+  std::vector<double> window_, all_;  // CPU ms per frame: this second's, the run's
+};
+
+}  // namespace mf

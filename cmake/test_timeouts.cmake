@@ -1,0 +1,24 @@
+# Registers the test binary's cases with CTest (NO_PRETTY_VALUES: parameterised names end in
+# their index, never in the parameter's bytes, so they are the same from build to build), each with a time limit that fits it. Most
+# cases take well under a second; the ones that start the real binary, open a window or
+# pile up hundreds of physics balls take seconds (the windowed drag about 12 s). A
+# sanitizer build runs everything several times slower, so its limits are scaled.
+if(MF_SANITIZE)
+  set(MF_TIMEOUT_SCALE 10)
+  # The GL driver is unloaded before the leak check runs, so what it keeps for the process
+  # shows as leaks of an unknown module: leak checks stay on for every other test.
+  set(MF_WINDOW_ENV ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
+else()
+  set(MF_TIMEOUT_SCALE 1)
+  set(MF_WINDOW_ENV)
+endif()
+math(EXPR MF_QUICK_TIMEOUT "30 * ${MF_TIMEOUT_SCALE}")
+math(EXPR MF_SLOW_TIMEOUT "120 * ${MF_TIMEOUT_SCALE}")
+set(MF_WINDOW_TESTS "WindowedDragTest.*:GlRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*")
+set(MF_SLOW_TESTS "ChildProcessTest.*:StoreFaults.*:MazeTest.*:PhysicsMotion.*:*LevelPlayTest.*:AutoplayTest.*:CommandLineTest.*:*BadFlagTest.*:Hostile*")
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_WINDOW_TESTS}"
+  PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT} ${MF_WINDOW_ENV})
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_SLOW_TESTS}"
+  PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT})
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_WINDOW_TESTS}:${MF_SLOW_TESTS}"
+  PROPERTIES TIMEOUT ${MF_QUICK_TIMEOUT})

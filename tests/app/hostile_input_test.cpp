@@ -1,0 +1,189 @@
+// The real binary against hostile flags and hostile asset files: each gives one readable
+// error line and a non-zero exit, never a signal and never a line the size of the input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/store_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+  bool signalled = false;
+  int status = -1;
+  std::vector<std::string> errors;  // "error: " lines, less the end-of-level screens not built yet
+  std::string output;
+};
+
+Outcome RunBinary(const std::string& env, const std::string& args) {
+  Outcome r;
+  std::string cmd = env + " " + std::string(MF_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  int st = pclose(p);
+  r.signalled = WIFSIGNALED(st);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  std::istringstream lines(r.output);
+  for (std::string line; std::getline(lines, line);) {
+    bool screenNotBuilt = line.find("\"Prefabs/UI/Level ") != std::string::npos;
+    if (line.rfind("error: ", 0) == 0 && !screenNotBuilt) r.errors.push_back(line);
+  }
+  return r;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// A private copy of the game's assets that a test may spoil.
+class HostileAssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = mf::test::MakeTempDir("hostile");
+    ASSERT_FALSE(dir.empty());
+    assets = fs::path(dir) / "assets";
+    fs::copy(fs::path(MF_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+  }
+  void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  // One more object in the in-game scene, given as text (a deeply nested object is never
+  // held as a JSON value here, whose copy and print would recurse as deep as it nests).
+  void AddSceneObject(const std::string& objectText) {
+    fs::path scene = assets / "Scenes" / "InGame.json";
+    std::string text = Read(scene).dump();
+    ASSERT_EQ(text.substr(text.size() - 2), "]}");
+    Write(scene, text.substr(0, text.size() - 2) + "," + objectText + "]}");
+  }
+  Outcome Play(const std::string& extra = "") {
+    return RunBinary("MARBLEFALL_ASSETS=" + Quoted(assets.string()),
+                     "--headless --frames 30 --data-dir " + Quoted(dir + "/data") + " " + extra);
+  }
+  std::string dir;
+  fs::path assets;
+};
+
+void ExpectOneShortLine(const Outcome& r, const std::string& mentions) {
+  EXPECT_FALSE(r.signalled) << r.output.substr(0, 2000);
+  ASSERT_EQ(r.errors.size(), 1u) << r.output.substr(0, 2000);
+  EXPECT_NE(r.errors[0].find(mentions), std::string::npos) << r.errors[0];
+  EXPECT_LT(r.errors[0].size(), 400u) << r.errors[0].substr(0, 400);
+}
+
+TEST_F(HostileAssetsTest, OverrideNamingTheRootTwiceIsRefused) {
+  // ":Level" and "Level" both name the instance root's Level; both carry list entries whose
+  // node references wait for the tree to be complete.
+  json bowls = json::array({{{"tmBowl", "Markers/Bowl 1"}, {"missionCnt", 3}}});
+  json more = json::array({{{"tmBowl", "Markers/Bowl 1"}, {"missionCnt", 3}},
+                           {{"tmBowl", "Markers/Bowl 1"}, {"missionCnt", 4}},
+                           {{"tmBowl", "Markers/Bowl 1"}, {"missionCnt", 5}}});
+  AddSceneObject(json{{"template", "Prefabs/Level/Level 2"},
+                  {"override", {{":Level", {{"Bowls", bowls}}}, {"Level", {{"Bowls", more}}}}}}.dump());
+  Outcome r = Play();
+  EXPECT_EQ(r.status, 1);
+  ExpectOneShortLine(r, "overrides the same Level");
+}
+
+TEST_F(HostileAssetsTest, PlainChildrenNestedTwentyThousandDeepAreRefused) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "{\"children\":[";
+  deep += "{}";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  AddSceneObject(deep);
+  Outcome r = Play();
+  EXPECT_EQ(r.status, 1);
+  ExpectOneShortLine(r, "nest deeper than");
+}
+
+TEST_F(HostileAssetsTest, ComponentNameOfAHundredThousandLettersIsCut) {
+  AddSceneObject(json{{"components", json::array({{{"type", std::string(100000, 'Q')}}})}}.dump());
+  Outcome r = Play();
+  EXPECT_EQ(r.status, 1);
+  ExpectOneShortLine(r, "unknown component");
+}
+
+TEST_F(HostileAssetsTest, GiftTableHeaderOfAHundredThousandRepeatedFields) {
+  std::string header;
+  for (int i = 0; i < 100000; ++i) header += (i ? "," : "") + std::string(i % 2 ? "type" : "f") + std::to_string(i % 5000);
+  Write(assets / "Resources" / "Data" / "Gift.csv", header + "\n0,Ball,1,2\n");
+  Outcome r = Play();
+  EXPECT_FALSE(r.signalled);
+  EXPECT_EQ(r.status, 0);  // the game plays on: the table just has no usable rows
+  ASSERT_FALSE(r.errors.empty()) << r.output.substr(0, 2000);
+  EXPECT_NE(r.errors[0].find("header repeats the field"), std::string::npos) << r.errors[0].substr(0, 400);
+  EXPECT_NE(r.errors[0].find("more"), std::string::npos) << r.errors[0].substr(0, 400);
+  for (const std::string& e : r.errors) EXPECT_LT(e.size(), 400u) << e.substr(0, 400);
+}
+
+struct BadScene {
+  const char* name;
+  std::string scene;
+};
+
+class HostileSceneFlagTest : public ::testing::TestWithParam<BadScene> {};
+
+// --scene names a file of the scenes folder; anything else is refused as a bad flag.
+TEST_P(HostileSceneFlagTest, IsOneShortLineAndExitTwo) {
+  Outcome r = RunBinary("", "--headless --frames 1 --scene " + Quoted(GetParam().scene));
+  EXPECT_FALSE(r.signalled);
+  EXPECT_EQ(r.status, 2) << r.output.substr(0, 400);
+  ASSERT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output.substr(0, 400);
+  EXPECT_NE(r.output.find("--scene"), std::string::npos);
+  EXPECT_LT(r.output.size(), 300u) << r.output.substr(0, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, HostileSceneFlagTest,
+                         ::testing::Values(BadScene{"very_long", std::string(100000, 'a')},
+                                           BadScene{"climbs_out", "../Resources/Prefabs/Level/Level 1"},
+                                           BadScene{"absolute", "/etc/passwd"}, BadScene{"empty", ""},
+                                           BadScene{"sub_folder", "Sub/InGame"}),
+                         [](const ::testing::TestParamInfo<BadScene>& i) { return std::string(i.param.name); });
+
+TEST(HostileFlagTest, SceneThatIsNotThereIsOneLineAndExitOne) {
+  Outcome r = RunBinary("", "--headless --frames 1 --scene Nowhere");
+  EXPECT_FALSE(r.signalled);
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.errors.size(), 1u) << r.output;
+  EXPECT_NE(r.errors[0].find("Nowhere"), std::string::npos);
+}
+
+TEST(HostileFlagTest, EchoedArgumentsAreCutToAReadableLength) {
+  const std::string huge(100000, '7');
+  for (const std::string& args : {"--frames x" + huge, "--" + huge, "--window " + huge, "fly" + huge}) {
+    Outcome r = RunBinary("", args);
+    EXPECT_EQ(r.status, 2) << args.substr(0, 20);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args.substr(0, 20);
+    EXPECT_LT(r.output.size(), 300u) << r.output.substr(0, 400);
+    EXPECT_NE(r.output.find(" characters)"), std::string::npos) << r.output.substr(0, 400);
+  }
+}
+
+TEST(HostileFlagTest, TemporaryFolderThatIsAFileFallsBackToTmp) {
+  // TMPDIR naming a file: the tools' scratch store goes to /tmp instead of aborting.
+  Outcome r = RunBinary("TMPDIR=/etc/passwd", "autoplay --level 1 --pulls 1");
+  EXPECT_FALSE(r.signalled) << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("level 1 template 1: "), std::string::npos) << r.output;
+  EXPECT_TRUE(r.errors.empty()) << r.output;
+}
+
+}  // namespace
