@@ -36,7 +36,7 @@ int RunHeadless(const Options& o) {
     e.Frame(dt);
     const double cpuMs = ThreadCpuMs() - cpuStart;
     stats.FirstGameFrameDrawn();
-    stats.Add(dt, cpuMs, 0, 0, eng::Physics::lastStepMs());
+    stats.Add(dt, cpuMs, 0, 0, 0, eng::Physics::lastStepMs());
   }
   stats.Finish();
   eng::Engine::Reset();

@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include "app/autoplay_then.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -249,6 +251,16 @@ int RunAutoplay(const Options& o) {
   req.level = o.level;
   req.pulls = o.pulls;
   AutoplayResult r = PlayLevel(req);
+  std::string line = AutoplayLine(r);
+  ThenResult then;
+  then.ok = true;
+  if (r.ran && !o.then.empty()) {
+    then = PlayThen(o.then);
+    std::string names;
+    for (const std::string& a : o.then) names += (names.empty() ? "" : ",") + a;
+    UserManager* user = UserManager::Inst();
+    line += eng::Format("; {0}: level {1}, gold {2}", names, user->Level(), user->Gold());
+  }
   eng::Engine::Reset();
   bool written = eng::sdk::EventLog::Close();
   if (openedHere) written = eng::Store::Close() && written;
@@ -256,7 +268,11 @@ int RunAutoplay(const Options& o) {
     std::fprintf(stderr, "marblefall: %s\n", r.error.c_str());
     return r.badRequest ? 2 : 1;
   }
-  std::printf("%s\n", AutoplayLine(r).c_str());
+  if (!then.ok) {
+    std::fprintf(stderr, "marblefall: autoplay: %s\n", then.error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", line.c_str());
   return written ? 0 : 1;
 }
 

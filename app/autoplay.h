@@ -5,8 +5,10 @@
 // waiting each time for the pin to fly out and the balls to settle, and runs until the
 // level is decided or the game-time limit passes.
 //
-//   marblefall autoplay --level 3 --pulls 2,1 [--seed S] [--data-dir D]
+//   marblefall autoplay --level 3 --pulls 2,1 [--then next,...] [--seed S] [--data-dir D]
 //   level 3 template 3: Clear after 14.20 s, balls 28/30, bowls filled 1/1
+// With --then, the buttons of the screens that follow are pressed too (autoplay_then.h) and
+// the line ends with the stored level and coins: "...; next: level 4, gold 12".
 #pragma once
 #include <string>
 #include <vector>

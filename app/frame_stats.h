@@ -20,8 +20,9 @@ class FrameStats {
   // frame run), and after the first frame of the game's scene.
   void FirstFrameDrawn();
   void FirstGameFrameDrawn();
-  // One frame: its length (start to start), the game thread's CPU for it and what it drew.
-  void Add(double frameSeconds, double cpuMs, int drawCalls, int balls, double physicsMs);
+  // One frame: its length (start to start), the game thread's CPU for it and what it drew
+  // (all draw calls, of which the user interface's).
+  void Add(double frameSeconds, double cpuMs, int drawCalls, int uiDrawCalls, int balls, double physicsMs);
   // The whole run's CPU per frame; nothing when off or no frame ran.
   void Finish();
 
@@ -34,7 +35,7 @@ class FrameStats {
   bool on_;
   bool announced_ = false, announcedGame_ = false;
   double frameSum_ = 0.0, physicsSum_ = 0.0;
-  int drawCalls_ = 0, balls_ = 0;
+  int drawCalls_ = 0, uiDrawCalls_ = 0, balls_ = 0;
   std::vector<double> window_, all_;  // CPU ms per frame: this second's, the run's
 };
 

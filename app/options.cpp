@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <cctype>
+#include "app/autoplay_then.h"
+
 #include <charconv>
 #include <sstream>
 
@@ -33,6 +35,16 @@ bool ParsePulls(const std::string& s, std::vector<int>& out) {
     if (!ParseNumber(part, n) || n < 1) return false;
     out.push_back(n);
   }
+  return !out.empty();
+}
+
+bool ParseActions(const std::string& s, std::vector<std::string>& out) {
+  out.clear();
+  std::stringstream ss(s);
+  std::string part;
+  while (std::getline(ss, part, ','))
+    if (!IsThenAction(part)) return false;
+    else out.push_back(part);
   return !out.empty();
 }
 
@@ -69,6 +81,9 @@ std::string UsageText() {
          "  --data-dir DIR    folder of the player store (default $XDG_DATA_HOME/marblefall)\n"
          "  --level N         play level N (1 or more)\n"
          "  --pulls A,B,..    pins to pull, numbered from 1 in hierarchy order\n"
+         "  --then A,B,..     autoplay: after the decision press, in turn, the button of each action:\n"
+         "                      next (continue), double (double the coins), retry (play the failed\n"
+         "                      level again), restart (the HUD's restart)\n"
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics (game-thread CPU per frame: p50, p99, max)\n"
@@ -120,6 +135,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--pulls") {
       if (!value(v)) return false;
       if (!ParsePulls(v, o.pulls)) return error = "--pulls takes pin numbers like 2,1,3, got '" + eng::ShortText(v) + "'", false;
+    } else if (a == "--then") {
+      if (!value(v)) return false;
+      if (!ParseActions(v, o.then))
+        return error = "--then takes actions like next,double (next, double, retry, restart), got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--out") {
       if (!value(v)) return false;
       o.out = v;

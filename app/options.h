@@ -16,6 +16,7 @@ struct Options {
   std::string dataDir;  // "" = the default data folder
   int level = 0;        // 0 = the stored level
   std::vector<int> pulls;
+  std::vector<std::string> then;  // autoplay: buttons to press after the decision (autoplay_then.h)
   std::string out;
   int windowW = 720, windowH = 1280;
   bool stats = false;

@@ -143,7 +143,7 @@ bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
   const double cpuMs = ThreadCpuMs() - cpuStart;
   p_->stats.FirstGameFrameDrawn();
   auto* rs = e.FindSystem<eng::RenderSystem>();
-  p_->stats.Add(lastFrameSeconds, cpuMs, gl.drawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+  p_->stats.Add(lastFrameSeconds, cpuMs, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   return true;
 }
 

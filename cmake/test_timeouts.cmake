@@ -14,11 +14,16 @@ else()
 endif()
 math(EXPR MF_QUICK_TIMEOUT "30 * ${MF_TIMEOUT_SCALE}")
 math(EXPR MF_SLOW_TIMEOUT "120 * ${MF_TIMEOUT_SCALE}")
-set(MF_WINDOW_TESTS "WindowedDragTest.*:GlRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*")
+# The end-to-end tests drive the real binary with the display's one pointer: one at a time.
+set(MF_E2E_TESTS "Windowed*")
+math(EXPR MF_E2E_TIMEOUT "300 * ${MF_TIMEOUT_SCALE}")
+set(MF_WINDOW_TESTS "GlRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*")
 set(MF_SLOW_TESTS "ChildProcessTest.*:StoreFaults.*:MazeTest.*:PhysicsMotion.*:*LevelPlayTest.*:AutoplayTest.*:CommandLineTest.*:*BadFlagTest.*:Hostile*")
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_E2E_TESTS}"
+  PROPERTIES TIMEOUT ${MF_E2E_TIMEOUT} RESOURCE_LOCK x11_pointer ${MF_WINDOW_ENV})
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_WINDOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT} ${MF_WINDOW_ENV})
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_SLOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT})
-gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_WINDOW_TESTS}:${MF_SLOW_TESTS}"
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_E2E_TESTS}:${MF_WINDOW_TESTS}:${MF_SLOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_QUICK_TIMEOUT})

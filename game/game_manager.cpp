@@ -108,6 +108,12 @@ void GameManager::OnInitLevel() {
 }
 
 void GameManager::OnNextLv(bool isLvUp) {
+  // A new level cancels the end-of-level screen still due for the old one, and the old
+  // level goes if nobody removed it yet: one level plays at a time.
+  CancelInvoke("OnLevelClear");
+  CancelInvoke("OnLevelClearGiftFill");
+  CancelInvoke("OnLevelFails");
+  if (Level* old = level_.get(); old && !old->gameObject().destroying()) old->OnDelete();
   OnInitLevel();
   level_ = isLvUp ? Level::OnCreate() : Level::OnRemake();
   if (Level* lv = level_.get()) {
@@ -133,9 +139,12 @@ void GameManager::OnLevelFails() {
 }
 
 void GameManager::OnLevelClear() {
+  if (_mState != eState::Clear) return;
   GPoolManager::Inst()->Add("Prefabs/UI/Level Clear", GameScreens::Get().PopupRoot(), true);
 }
 
-void GameManager::OnLevelClearGiftFill() { GameScreens::Get().OpenGiftBoxFilled(); }
+void GameManager::OnLevelClearGiftFill() {
+  if (_mState == eState::Clear) GameScreens::Get().OpenGiftBoxFilled();
+}
 
 }  // namespace mf

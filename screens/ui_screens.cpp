@@ -1,5 +1,8 @@
 #include "screens/ui_screens.h"
 
+#include "screens/hud_level.h"
+#include "screens/ui_level_clear.h"
+#include "screens/ui_level_fail.h"
 #include "screens/ui_manager.h"
 
 namespace mf {
@@ -7,6 +10,24 @@ namespace mf {
 eng::Transform* UiScreens::PopupRoot() { return UiManager::Inst()->tmPopup(); }
 
 void UiScreens::SetPopupBlur(bool on) { UiManager::Inst()->OnBlurCamActive(on); }
+
+eng::GameObject* UiScreens::FailScreen() {
+  UILevelFail* s = UILevelFail::Inst();
+  return s ? &s->gameObject() : nullptr;
+}
+
+eng::GameObject* UiScreens::ClearScreen() {
+  UILevelClear* s = UILevelClear::Inst();
+  return s ? &s->gameObject() : nullptr;
+}
+
+void UiScreens::EnsureHud() {
+  if (!HudLevel::Inst()) HudLevel::OnCreate();
+}
+
+void UiScreens::UpdateHudLevel() {
+  if (HudLevel* hud = HudLevel::Inst()) hud->OnUpdateLv();
+}
 
 void InstallUiScreens() {
   static UiScreens screens;

@@ -89,6 +89,42 @@ def bottle_fill(length=0.5):
     return out
 
 
+def ui_click(length=0.07):
+    """A soft rounded tap for interface buttons."""
+    out = []
+    phase = 0.0
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        freq = 520 + 380 * math.exp(-t / 0.01)
+        phase += 2 * math.pi * freq / RATE
+        out.append(math.sin(phase) * envelope(t, 0.001, 0.018) * 0.7)
+    return out
+
+
+def coin_tick(length=0.09):
+    """A small bright ding for each step of the coin count."""
+    out = []
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        v = math.sin(2 * math.pi * 1975.5 * t) + 0.4 * math.sin(2 * math.pi * 2637.0 * t)
+        out.append(v * envelope(t, 0.001, 0.02) * 0.3)
+    return out
+
+
+def notes(sequence, length, decay=0.18, gain=0.3):
+    """Sine-and-octave notes (start seconds, frequency) that ring out and overlap."""
+    out = []
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        v = 0.0
+        for start, freq in sequence:
+            if t >= start:
+                u = t - start
+                v += (math.sin(2 * math.pi * freq * u) + 0.3 * math.sin(2 * math.pi * freq * 2 * u)) * envelope(u, 0.005, decay)
+        out.append(v * gain)
+    return out
+
+
 def frames(samples):
     return b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
 
@@ -110,6 +146,12 @@ def main():
     write(os.path.join(sounds, "Pop.wav"), pop())
     write(os.path.join(sounds, "BlockHit.wav"), block_hit())
     write(os.path.join(sounds, "BottleFill.wav"), bottle_fill())
+    write(os.path.join(sounds, "UiClick.wav"), ui_click())
+    write(os.path.join(sounds, "CoinTick.wav"), coin_tick())
+    # A rising major fanfare for a cleared level, a falling pair for a failed one.
+    write(os.path.join(sounds, "LevelClear.wav"),
+          notes([(0.0, 523.3), (0.1, 659.3), (0.2, 784.0), (0.3, 1046.5), (0.3, 784.0)], 1.0, 0.22, 0.22))
+    write(os.path.join(sounds, "LevelFail.wav"), notes([(0.0, 392.0), (0.22, 311.1)], 0.8, 0.2, 0.3))
 
     # Test fixtures: a 0.1 s beep and the same file cut short inside its data chunk.
     fixtures = os.path.join(ROOT, "tests", "fixtures", "audio", "Resources", "Sounds")

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,9 +34,27 @@ void Callback(void*, Uint8* stream, int len) {
   m.MixLocked(reinterpret_cast<float*>(stream), frames, g_channels, g_rate);
 }
 
+// A machine with no sound card and no sound server (a build server, a container) is normal:
+// it plays silently without probing ALSA, which would print errors of its own for each probe.
+bool NoSoundOutputHere() {
+#ifdef __linux__
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return false;  // chosen by the user
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return false;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+    const std::filesystem::path dir(run);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec)) return false;
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
 // Opens the device; a failure is described in `message`.
 bool Open(std::string& message) {
   if (g_device) return true;
+  if (NoSoundOutputHere()) return false;  // silent, and nothing to warn about
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     message = Format("audio: no sound output ({0}); playing silently", SDL_GetError());
     return false;

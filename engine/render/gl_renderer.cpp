@@ -146,7 +146,7 @@ struct GlRenderer::Impl {
   GLuint fontTexture = 0;
   Target scene, half, blurA, blurB;
   GlUiPass ui;
-  int drawCalls = 0;
+  int drawCalls = 0, uiDrawCalls = 0;
   glm::mat4 viewProj{1.0f};
 
   // Scratch space kept between frames.
@@ -486,11 +486,12 @@ bool GlRenderer::Init() {
 }
 
 int GlRenderer::drawCalls() const { return impl_->drawCalls; }
+int GlRenderer::uiDrawCalls() const { return impl_->uiDrawCalls; }
 
 void GlRenderer::Render(const RenderFrame& f) {
   Impl& r = *impl_;
   if (!r.ready) return;
-  r.drawCalls = 0;
+  r.drawCalls = r.uiDrawCalls = 0;
   r.scene.Ensure(Screen::width(), Screen::height(), true);
   glBindFramebuffer(GL_FRAMEBUFFER, r.scene.fbo);
   glViewport(0, 0, r.scene.w, r.scene.h);
@@ -524,11 +525,12 @@ void GlRenderer::Render(const RenderFrame& f) {
       if (c->blur) r.Blur();
       glClear(GL_DEPTH_BUFFER_BIT);
       for (const UiDrawList& u : f.ui)
-        if (u.camera == c) r.drawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
+        if (u.camera == c) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
     }
   }
   for (const UiDrawList& u : f.ui)  // a canvas without a camera goes on top
-    if (!u.camera) r.drawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
+    if (!u.camera) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
+  r.drawCalls += r.uiDrawCalls;
   r.DrawTopLayer(f.topLayer);
   r.DrawOverlayText(f.overlayText);
   glBindVertexArray(0);

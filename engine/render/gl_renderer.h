@@ -32,6 +32,8 @@ class GlRenderer : public RenderBackend {
   bool Init();
   void Render(const RenderFrame& frame) override;
   int drawCalls() const override;
+  // Of those, the user interface's (its canvases' batches).
+  int uiDrawCalls() const;
   // Copies the last frame onto the window's default frame buffer of the given size.
   void Present(int drawableW, int drawableH);
   // The last frame's pixels, RGBA, top row first.

@@ -4,7 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/resources/registry.h"
+#include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng::ui {
@@ -25,6 +27,7 @@ const glm::vec4& SafeAreaInsets() { return g_safeInsets; }
 
 void Canvas::Awake() {
   Engine::Get().System<UiSystem>();  // the interface's pointer routing and drawing come up with it
+  if (RenderSystem::backend()) UiAtlas::Get().PaintAhead();
   if (!cameraName.empty() && !camera)
     for (Camera* c : Engine::Get().FindObjectsOfType<Camera>())
       if (c->gameObject().name() == cameraName) camera = c;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 
 #pragma GCC diagnostic push
@@ -36,23 +37,21 @@ float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
   float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
   return glm::length(pa - ba * h) - r;
 }
-// A convex polygon, corners counter-clockwise in y-up terms or clockwise: both work.
-float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
+// A convex polygon, corners in either turning direction.
+float Polygon(glm::vec2 p, const glm::vec2* v, size_t count) {
+  glm::vec2 centre(0.0f);
+  for (size_t i = 0; i < count; ++i) centre += v[i];
+  centre /= float(count);
   float d = -1e9f;
-  float sign = 0.0f;
-  for (size_t i = 0; i < v.size(); ++i) {
-    glm::vec2 a = v[i], b = v[(i + 1) % v.size()];
-    glm::vec2 n = glm::normalize(glm::vec2(b.y - a.y, a.x - b.x));
-    if (sign == 0.0f) {
-      glm::vec2 centre(0.0f);
-      for (auto& c : v) centre += c;
-      centre /= float(v.size());
-      sign = glm::dot(centre - a, n) > 0.0f ? -1.0f : 1.0f;
-    }
+  for (size_t i = 0; i < count; ++i) {
+    const glm::vec2 a = v[i], b = v[(i + 1) % count];
+    const glm::vec2 n = glm::normalize(glm::vec2(b.y - a.y, a.x - b.x));
+    const float sign = glm::dot(centre - a, n) > 0.0f ? -1.0f : 1.0f;
     d = std::max(d, sign * glm::dot(p - a, n));
   }
   return d;
 }
+float Polygon(glm::vec2 p, std::initializer_list<glm::vec2> v) { return Polygon(p, v.begin(), v.size()); }
 // An arc of a ring, angles in degrees (0 = +x, counter-clockwise on screen with y down = clockwise).
 float Arc(glm::vec2 p, glm::vec2 c, float r, float halfWidth, float fromDeg, float toDeg) {
   glm::vec2 d = p - c;
@@ -68,12 +67,12 @@ float Arc(glm::vec2 p, glm::vec2 c, float r, float halfWidth, float fromDeg, flo
 }
 float Star(glm::vec2 p, glm::vec2 c, float outer, float inner) {
   // Union of the five triangles (tip, two inner corners) and the inner pentagon.
-  std::vector<glm::vec2> inners;
+  glm::vec2 inners[5];
   for (int i = 0; i < 5; ++i) {
     float a = glm::radians(-90.0f + 36.0f + 72.0f * float(i));
-    inners.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * inner);
+    inners[i] = c + glm::vec2(std::cos(a), std::sin(a)) * inner;
   }
-  float d = Polygon(p, inners);
+  float d = Polygon(p, inners, 5);
   for (int i = 0; i < 5; ++i) {
     float a = glm::radians(-90.0f + 72.0f * float(i));
     glm::vec2 tip = c + glm::vec2(std::cos(a), std::sin(a)) * outer;
@@ -150,8 +149,7 @@ void UiAtlas::Plan() {
   auto add = [&](const char* name, glm::ivec4 rect, glm::vec4 border) { entries_.push_back({name, rect, border}); };
   const int S = 128;
   int x = 512, y = 0;
-  add("UI/White", {x + 2, y + 2, 4, 4}, glm::vec4(0));
-  x += 8;
+  add("UI/White", {514, 4 * S + 2, 4, 4}, glm::vec4(0));  // below the icons, clear of the others
   for (const char* n : {"UI/Rounded", "UI/Shadow", "UI/Gloss"}) {
     add(n, {x, y, S, S}, glm::vec4(60));
     x += S;
@@ -175,6 +173,7 @@ void UiAtlas::Plan() {
   add("UI/Coin", {x + S, y, S, S}, glm::vec4(0));
   add("UI/Burst", {x + 2 * S, y, 2 * S, 2 * S}, glm::vec4(0));
   for (const Entry& e : entries_) {
+    if (e.rect.x + e.rect.z > kAtlasW || e.rect.y + e.rect.w > kAtlasH) log::Error("ui atlas: sprite {0} does not fit", e.name);
     AtlasSprite s;
     s.uv = glm::vec4(float(e.rect.x) / kAtlasW, float(e.rect.y) / kAtlasH, float(e.rect.x + e.rect.z) / kAtlasW,
                      float(e.rect.y + e.rect.w) / kAtlasH);
@@ -229,12 +228,21 @@ void UiAtlas::Plan() {
 }
 
 const UiAtlasImage& UiAtlas::Image() {
-  if (!painted_) Paint();
+  if (painting_.valid()) painting_.get();
+  if (!painted_) {
+    painted_ = true;
+    Paint();
+  }
   return image_;
 }
 
+void UiAtlas::PaintAhead() {
+  if (painted_ || painting_.valid()) return;
+  painted_ = true;  // the thread paints; Image() waits for it
+  painting_ = std::async(std::launch::async, [this] { Paint(); });
+}
+
 void UiAtlas::Paint() {
-  painted_ = true;
   image_.width = kAtlasW;
   image_.height = kAtlasH;
   image_.rgba.assign(size_t(kAtlasW) * kAtlasH * 4, 0);
@@ -296,9 +304,11 @@ void UiAtlas::Paint() {
     return std::max(d, -Circle(q, c, 15));
   }, kWhite);
   p.Fill(rectOf("UI/Icon/Shop"), [&](glm::vec2 q) {
-    float body = RoundBox(q, glm::vec2(64, 80), glm::vec2(40, 34), 10);
-    float handle = Arc(q, glm::vec2(64, 46), 20, 6, 0, 180);
-    return std::min(body, handle);
+    // A T-shirt: the skins the shop dresses the balls and sticks in.
+    float body = RoundBox(q, glm::vec2(64, 74), glm::vec2(28, 40), 5);
+    float sleeves = Polygon(q, {{36, 30}, {92, 30}, {120, 58}, {102, 76}, {26, 76}, {8, 58}}) - 3.0f;
+    float collar = Circle(q, glm::vec2(64, 26), 15);
+    return std::max(std::min(body, sleeves), -collar);
   }, kWhite);
   p.Fill(rectOf("UI/Icon/Video"), [&](glm::vec2 q) {
     float body = RoundBox(q, glm::vec2(52, 64), glm::vec2(36, 28), 10);

@@ -7,9 +7,10 @@
 // "Star", "Check".
 //
 // Glyph metrics come without the pixels: headless runs measure text but never build the
-// picture. Pixels are made on the first Image() call.
+// picture. Pixels are made on the first Image() call, or ahead of it on a thread.
 #pragma once
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,11 @@ class UiAtlas {
   float sdfPerPixel() const { return sdfPerPixel_; }
   bool hasFont() const { return fontOk_; }
 
-  // The pictures' pixels, made on first use.
+  // The pictures' pixels, made on first use (or by PaintAhead, waited for here).
   const UiAtlasImage& Image();
+  // Starts making the pixels on a thread of their own, so the first drawn frame does not
+  // wait the whole time for them (windowed runs call it when a canvas comes up).
+  void PaintAhead();
 
  private:
   UiAtlas();
@@ -72,6 +76,7 @@ class UiAtlas {
   int padding_ = 8;
   UiAtlasImage image_;
   bool painted_ = false;
+  std::future<void> painting_;
 };
 
 // The UTF-8 text's codepoints ('?' for broken sequences).

@@ -48,7 +48,12 @@ UiSystem::~UiSystem() {
   if (PointerSystem* p = PointerSystem::Current(); p && p->uiPointer() == this) p->SetUiPointer(nullptr);
 }
 
+void UiSystem::Fresh() const {
+  if (laidOutFrame_ != Engine::Get().time().frameCount) const_cast<UiSystem*>(this)->Refresh();
+}
+
 void UiSystem::Refresh() {
+  laidOutFrame_ = Engine::Get().time().frameCount;
   elements_.clear();
   index_.clear();
   const glm::vec2 screen{float(Screen::width()), float(Screen::height())};  // braces: clang reads the parentheses as a declaration
@@ -106,6 +111,7 @@ void UiSystem::Walk(GameObject* go, const Geom& parent, Canvas* canvas, float al
 }
 
 const Element* UiSystem::Find(const GameObject* go) const {
+  Fresh();
   auto it = index_.find(go);
   return it == index_.end() ? nullptr : &elements_[it->second];
 }
@@ -135,6 +141,7 @@ glm::vec2 UiSystem::ToCanvas(glm::vec2 screen, const Canvas* canvas) const {
 }
 
 GameObject* UiSystem::HitTest(glm::vec2 screen) const {
+  Fresh();
   for (size_t i = elements_.size(); i-- > 0;) {
     const Element& e = elements_[i];
     GameObject* go = e.go.get();

@@ -62,7 +62,8 @@ class UiSystem : public EngineSystem, public UiPointerTarget {
   UiSystem();
   ~UiSystem() override;
 
-  // Lays out every canvas now.
+  // Lays out every canvas now. Queries lay out first when the last layout is from an
+  // earlier frame.
   void Refresh();
   // The element's placed rectangle (canvas units) from the last layout.
   bool GeomOf(const GameObject* go, Geom& out) const;
@@ -89,15 +90,20 @@ class UiSystem : public EngineSystem, public UiPointerTarget {
 
   // Fills the frame's interface drawing.
   void Draw(RenderFrame& frame);
-  const std::vector<Element>& elements() const { return elements_; }
+  const std::vector<Element>& elements() const {
+    Fresh();
+    return elements_;
+  }
 
  private:
+  void Fresh() const;
   void Walk(GameObject* go, const Geom& parent, Canvas* canvas, float alpha, bool blocks, bool clipped, glm::vec4 clip);
   const Element* Find(const GameObject* go) const;
   glm::vec2 ToCanvas(glm::vec2 screen, const Canvas* canvas) const;
 
   std::vector<Element> elements_;
   std::unordered_map<const GameObject*, size_t> index_;
+  long long laidOutFrame_ = -1;
   // The press being routed.
   Ref<Selectable> pressed_;
   Ref<Component> dragTarget_;

@@ -60,13 +60,34 @@ INSTANTIATE_TEST_SUITE_P(Flags, BadFlagTest,
                                            BadFlag{"--seed -3", "--seed"}, BadFlag{"--level 0", "--level"},
                                            BadFlag{"--bogus", "unknown flag '--bogus'"},
                                            BadFlag{"autoplay --level 2 --pulls 1,x", "--pulls"},
-                                           BadFlag{"--window 12", "--window"}, BadFlag{"fly", "unknown command"}));
+                                           BadFlag{"--window 12", "--window"}, BadFlag{"fly", "unknown command"},
+                                           BadFlag{"autoplay --level 1 --then next,jump", "--then"}));
 
 TEST(CommandLineTest, HelpListsTheFlags) {
   Result r = RunBinary("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "autoplay", "events", "screenshot"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLineTest, HelpListsTheAutoplayActions) {
+  Result r = RunBinary("--help");
+  for (const char* action : {"--then", "next", "double", "retry", "restart"})
+    EXPECT_NE(r.output.find(action), std::string::npos) << action;
+}
+
+TEST(CommandLineTest, AutoplayPlaysOnThroughTheScreensAndEndsWithTheStoredLevelAndGold) {
+  Result r = RunBinary("autoplay --level 1 --pulls 1 --then next");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Lines(r.output), 1) << r.output;
+  EXPECT_NE(r.output.find(": Clear after "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("; next: level 2, gold 12\n"), std::string::npos) << r.output;
+
+  // A button that never comes (no fail screen after a clear): one line, exit 1.
+  r = RunBinary("autoplay --level 1 --pulls 1 --then retry");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(Lines(r.output), 1) << r.output;
+  EXPECT_NE(r.output.find("\"retry\" button never became pressable"), std::string::npos) << r.output;
 }
 
 TEST(CommandLineTest, HeadlessRunFromAFreshStoreExitsCleanly) {

@@ -176,7 +176,7 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
   Picture before = Capture(game, prefix + "-1.png");
   ASSERT_EQ(before.w, 720);
   ASSERT_EQ(before.h, 1280);
-  l.background = before.At(360, 30);  // the top middle: above the level, clear of its walls
+  l.background = before.At(360, 1240);  // below the floor: plain background in every level, clear of the HUD
 
   // The drag: real pointer events into the window, as a player's finger or mouse makes them.
   auto at = [&](glm::vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); };
@@ -186,9 +186,19 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
     Tool("xdotool mousemove --window " + wid + " " + at(l.grab + (l.dragTo - l.grab) * (i / 10.0f)));
   }
   ASSERT_TRUE(Tool("xdotool mouseup 1"));
-  std::this_thread::sleep_for(6s);  // the pin flies out, the balls fall and settle
 
-  Picture after = Capture(game, prefix + "-2.png");
+  // The pin flies out, the balls fall and settle; a second after the level is decided the
+  // clear screen covers it. The last frame before that screen shows the level's end state.
+  std::this_thread::sleep_for(1s);
+  Picture after;
+  bool clearScreen = false;
+  for (int i = 2; i < 40 && !clearScreen; ++i) {
+    Picture p = Capture(game, prefix + "-" + std::to_string(i) + ".png");
+    clearScreen = ShareUnlike(p, {360, 1240}, 3, l.background) > 0.5f;  // the popup's backdrop
+    if (!clearScreen) after = p;
+  }
+  EXPECT_TRUE(clearScreen) << "the clear screen never came";
+  ASSERT_EQ(after.w, 720);
   const int status = game_.Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not close cleanly";
 

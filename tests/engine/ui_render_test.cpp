@@ -10,7 +10,9 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/template.h"
-#include "tests/support/engine_fixture.h"
+#include "screens/ui_level_clear.h"
+#include "screens/ui_screens.h"
+#include "tests/support/store_fixture.h"
 
 namespace {
 
@@ -94,6 +96,28 @@ TEST_F(UiRender, PanelsTextAndClipsLandWhereTheLayoutPutsThem) {
   uiCam->SetEnabled(false);
   Render();
   EXPECT_EQ(At(200, 150), glm::ivec3(0, 0, 255));
+}
+
+TEST_F(UiRender, TheGameScreensCostOneDrawCallOverTheLevel) {
+  const std::string dir = mf::test::MakeTempDir("ui-render");
+  ASSERT_TRUE(eng::Store::Open(dir));
+  mf::InstallUiScreens();
+  ASSERT_TRUE(eng::Engine::Get().LoadScene("InGame"));
+  Frames(30);
+  Render();
+  const int hudOnly = gl.uiDrawCalls();
+  mf::UILevelClear* clear = mf::UILevelClear::OnCreate();
+  ASSERT_NE(clear, nullptr);
+  for (auto& b : clear->goButtons) b->SetActive(true);
+  Frames(40);
+  Render();
+  const int withPopup = gl.uiDrawCalls();
+  eng::Engine::Reset();
+  mf::GameScreens::Install(nullptr);
+  eng::Store::Close();
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(hudOnly, 1);
+  EXPECT_EQ(withPopup, 1) << "HUD, backdrop, panel, meter, text, icons and buttons share the atlas";
 }
 
 }  // namespace

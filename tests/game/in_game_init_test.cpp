@@ -141,7 +141,8 @@ TEST_F(InGameInitTest, EndOfLevelScreensArePreloadedUnderThePopupRootOnceTheirTe
   const fs::path ui = fs::path(assets) / "Resources" / "Prefabs" / "UI";
   fs::create_directories(ui);
   for (const char* file : {"Level Clear.json", "Level Fail.json"})
-    fs::copy_file(fs::path(Fixtures("level_state")) / "Resources" / "Prefabs" / "UI" / file, ui / file);
+    fs::copy_file(fs::path(Fixtures("level_state")) / "Resources" / "Prefabs" / "UI" / file, ui / file,
+                  fs::copy_options::overwrite_existing);  // over the game's own screens
   eng::Resources::SetAssetsDir(assets);
 
   ASSERT_TRUE(eng::Engine::Get().LoadScene("InGame"));

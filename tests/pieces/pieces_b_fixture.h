@@ -35,6 +35,7 @@ inline const std::string& PiecesBAssets() {
     for (const char* part : {"Prefabs", "Model", "Emoji", "Sounds", "Data"})
       if (fs::exists(game / part)) fs::copy(game / part, root / "Resources" / part, fs::copy_options::recursive, ec);
     fs::remove_all(root / "Resources" / "Prefabs" / "Level", ec);  // the game's levels stay out
+    fs::remove_all(root / "Resources" / "Prefabs" / "UI", ec);     // and its screens: a clear keeps its level here
     fs::copy(fs::path(Fixtures("levels_on_game_pieces")) / "Resources", root / "Resources",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     static struct Cleanup {

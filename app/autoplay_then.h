@@ -1,0 +1,28 @@
+// What autoplay does after the level is decided (--then next,double,...): it presses the
+// button of each action in turn through the user interface's pointer path, as a player
+// would, as soon as that button can be pressed: it waits for the delayed continue button,
+// and closes any ad that covers the screen with the ad's own close button once it shows.
+//
+//   next     the clear screen's continue button (an interstitial may follow)
+//   double   the clear screen's double-coin offer (a rewarded video follows)
+//   retry    the fail screen's retry button
+//   restart  the HUD's restart button
+#pragma once
+#include <string>
+#include <vector>
+
+namespace mf {
+
+const std::vector<std::string>& ThenActionNames();
+bool IsThenAction(const std::string& name);
+
+struct ThenResult {
+  bool ok = false;
+  std::string error;  // one line: which action and why
+};
+
+// Plays the actions in the running game (fixed 1/60 s frames); each may wait up to
+// `secondsPerAction` of game time for its button and for what it starts to finish.
+ThenResult PlayThen(const std::vector<std::string>& actions, float secondsPerAction = 30.0f);
+
+}  // namespace mf

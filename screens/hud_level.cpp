@@ -1,0 +1,68 @@
+#include "screens/hud_level.h"
+
+#include "data/user_manager.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/resources/registry.h"
+#include "engine/resources/template.h"
+#include "engine/ui/number_format.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "screens/end_of_level_screen.h"
+#include "screens/ui_manager.h"
+
+namespace mf {
+
+MF_REGISTER_COMPONENT(HudLevel);
+
+HudLevel::HudLevel() {
+  BindMethod("OnReset", [this] { OnReset(); });
+  BindMethod("OnPause", [this] { OnPause(); });
+  BindMethod("OnAppearance", [this] { OnAppearance(); });
+}
+
+HudLevel* HudLevel::OnCreate() {
+  eng::Transform* hud = UiManager::Inst()->tmHud();
+  eng::Transform* parent = hud ? hud->Find("Level") : nullptr;
+  if (!parent) {
+    eng::log::Error("HUD: the canvas has no \"HUD/Level\" to hold \"Prefabs/UI/Hud(Level)\"");
+    return nullptr;
+  }
+  eng::GameObject* go = eng::Templates::Instantiate("Prefabs/UI/Hud(Level)", parent);
+  if (!go) {
+    eng::log::Error("HUD: {0}", eng::Templates::LastError());
+    return nullptr;
+  }
+  return go->GetComponent<HudLevel>();
+}
+
+void HudLevel::Awake() {
+  PellUIBase::Awake();
+  if (eng::GameObject* label = gameObject().FindChild("Text (SingleLv)")) singleLv = label->GetComponent<eng::ui::Text>();
+  if (eng::GameObject* coins = gameObject().FindChild("Coin Counter/Text (Gold)")) gold_ = coins->GetComponent<eng::ui::Text>();
+}
+
+void HudLevel::OnUpdateLv() {
+  if (eng::ui::Text* t = singleLv.get()) t->text = eng::Format("{0}", UserManager::Inst()->Level());
+}
+
+void HudLevel::LateUpdate() {
+  const int gold = UserManager::Inst()->Gold();
+  if (gold == shownGold_) return;
+  shownGold_ = gold;
+  if (eng::ui::Text* t = gold_.get()) t->text = eng::ui::FormatNumber("{0:N0}", gold);
+}
+
+void HudLevel::OnReset() {
+  GameManager* gm = GameManager::Inst();
+  if (Level* lv = gm->level(); lv && !lv->gameObject().destroying()) lv->OnDelete();
+  CloseEndOfLevelScreens();
+  UiManager::Inst()->OnBlurCamActive(false);
+  gm->OnLevelup(false);
+  gm->LvFailedCnt += 1;
+}
+
+void HudLevel::OnPause() { eng::log::Info("HUD: the settings screen is not part of this build yet"); }
+void HudLevel::OnAppearance() { eng::log::Info("HUD: the shop is not part of this build yet"); }
+
+}  // namespace mf

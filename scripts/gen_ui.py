@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""Writes the game's screen templates (assets/Resources/Prefabs/UI/*.json).
+
+The screens are laid out on the 720x1280 reference canvas. Writing them from this script
+keeps the look consistent (one palette, one button style) and the files reviewable. Run
+from the repository root:
+
+    python3 scripts/gen_ui.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "assets", "Resources", "Prefabs", "UI")
+
+# Palette
+WHITE = "#FFFFFF"
+INK = "#334062"          # dark blue-grey text and icons
+INK_SOFT = "#6B7A99"
+PANEL = "#FFFFFF"
+PANEL_TOP = "#EEF3FF"
+SHADE = "#00000040"
+BACKDROP = "#101830B0"
+GREEN, GREEN_LIP = "#3CCB6A", "#24994A"
+BLUE, BLUE_LIP = "#3E8EF7", "#2A66C0"
+ORANGE, ORANGE_LIP = "#FFB22E", "#D9851A"
+GREY, GREY_LIP = "#B9C2D6", "#8E99B3"
+GOLD = "#FFD23F"
+RED = "#FF6B6B"
+METER_BG = "#DCE4F5"
+METER_FILL = "#FF9F2E"
+
+
+def rect(anchor=(0.5, 0.5), pivot=None, pos=(0, 0), size=(100, 100), anchor_max=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(left=0, bottom=0, right=0, top=0):
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [(left - right) / 2, (bottom - top) / 2], "sizeDelta": [-(left + right), -(bottom + top)]}
+
+
+def image(sprite="UI/White", color=WHITE, sliced=None, raycast=False, **extra):
+    c = {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": raycast}
+    if sliced is not None:
+        c["imageType"] = "Sliced"
+        c["sliceScale"] = sliced
+    c.update(extra)
+    return c
+
+
+def text(s, size, color=WHITE, align="MiddleCenter", outline=None, shadow=True, best_fit=True, **extra):
+    c = {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align, "bestFit": best_fit}
+    if outline:
+        c["outline"] = True
+        c["outlineColor"] = outline[0]
+        c["outlineWidth"] = outline[1]
+    if shadow:
+        c["shadow"] = True
+        c["shadowColor"] = "#00000055"
+        c["shadowOffset"] = [0, -max(2, size * 0.06)]
+    c.update(extra)
+    return c
+
+
+def node(name, *components, children=None, active=True):
+    n = {"name": name, "components": list(components)}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    return n
+
+
+def sound(name, clip, volume=0.8):
+    return node(name, {"type": "AudioSource", "clip": clip, "volume": volume})
+
+
+def panel(name, r, color=PANEL, radius=0.5, shadow=True, children=None, raycast=True, extra=()):
+    """A rounded panel with a soft shadow under it."""
+    kids = []
+    if shadow:
+        kids.append(node("Shadow", stretch(-14, -22, -14, -6), image("UI/Shadow", "#00000066", sliced=radius * 1.2)))
+    kids.append(node("Face", stretch(), image("UI/Rounded", color, sliced=radius, raycast=raycast)))
+    return node(name, r, *extra, children=kids + (children or []))
+
+
+def button(name, r, method, color, lip, label=None, icon=None, label_size=44, icon_size=None, radius=0.5,
+           sound_path="Click", active=True, extra_children=None, ink=WHITE, interactable=True):
+    """A chunky button: a darker lip under a coloured face, a gloss, an icon and/or a label."""
+    w, h = r["sizeDelta"]
+    kids = [
+        node("Shadow", stretch(-10, -20, -10, -2), image("UI/Shadow", "#00000055", sliced=radius * 1.2)),
+        node("Lip", stretch(0, -8, 0, 8), image("UI/Rounded", lip, sliced=radius)),
+        node("Face", stretch(), image("UI/Rounded", color, sliced=radius)),
+        node("Gloss", stretch(6, h * 0.45, 6, 5), image("UI/Gloss", "#FFFFFF55", sliced=radius * 0.8)),
+    ]
+    content_left = 0
+    if icon:
+        s = icon_size or min(w, h) * 0.6
+        if label:
+            kids.append(node("Icon", rect((0, 0.5), (0.5, 0.5), (h * 0.55, 2), (s, s)), image(icon, ink, preserveAspect=True)))
+            content_left = h * 0.9
+        else:
+            kids.append(node("Icon", rect((0.5, 0.5), None, (0, 2), (s, s)), image(icon, ink, preserveAspect=True)))
+    if label is not None:
+        kids.append(node("Text", stretch(content_left + 16, 8, 16, 8),
+                         text(label, label_size, ink, outline=("#00000030", 2.5) if ink == WHITE else None,
+                              shadow=ink == WHITE)))
+    kids += extra_children or []
+    b = {"type": "Button", "onClick": [method] if method else [], "clickSound": sound_path}
+    if not interactable:
+        b["interactable"] = False
+    return node(name, r, image("UI/White", "#00000000", raycast=True), b, children=kids, active=active)
+
+
+def fix_button_refs(tree, path=""):
+    """Buttons name their face as the look target and their click sound by path from the root."""
+    here = path + ("/" if path else "") + tree["name"] if path is not None else tree["name"]
+    for c in tree.get("components", []):
+        if c.get("type") == "Button":
+            c["targetGraphic"] = strip_root(here) + "/Face"
+            if c.get("clickSound"):
+                c["clickSound"] = "Sounds/" + c["clickSound"]
+            else:
+                c.pop("clickSound", None)
+    for k in tree.get("children", []):
+        fix_button_refs(k, here)
+
+
+def strip_root(path):
+    parts = path.split("/")
+    return "/".join(parts[1:])
+
+
+def sounds_node():
+    return node("Sounds", rect(size=(10, 10)), children=[
+        sound("Click", "Sounds/UiClick", 0.7),
+        sound("CoinTick", "Sounds/CoinTick", 0.5),
+        sound("Clear", "Sounds/LevelClear", 0.9),
+        sound("Fail", "Sounds/LevelFail", 0.9),
+    ])
+
+
+def dumps(value, indent=0):
+    """JSON with one node per line group and short lists kept on one line."""
+    pad = " " * indent
+    if isinstance(value, dict):
+        if all(not isinstance(v, (dict, list)) or (isinstance(v, list) and all(not isinstance(x, (dict, list)) for x in v))
+               for v in value.values()):
+            return "{ " + ", ".join(json.dumps(k) + ": " + json.dumps(v) for k, v in value.items()) + " }"
+        items = [pad + " " + json.dumps(k) + ": " + dumps(v, indent + 1) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(not isinstance(x, (dict, list)) for x in value):
+            return json.dumps(value)
+        return "[\n" + ",\n".join(pad + " " + dumps(x, indent + 1) for x in value) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
+def write(name, tree):
+    fix_button_refs(tree, "")
+    path = os.path.join(OUT, name + ".json")
+    with open(path, "w") as f:
+        f.write(dumps(tree) + "\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+# ---------------------------------------------------------------------------- HUD
+
+def hud():
+    top = 24
+    return node("Hud(Level)", stretch(), {"type": "HudLevel"}, children=[
+        button("Button (reset)", rect((0, 1), (0, 1), (20, -top), (104, 104)), "OnReset", WHITE, "#C5CFE3",
+               icon="UI/Icon/Restart", icon_size=64, radius=0.6, ink=INK),
+        button("Button (setting)", rect((1, 1), (1, 1), (-20, -top), (104, 104)), "OnPause", WHITE, "#C5CFE3",
+               icon="UI/Icon/Settings", icon_size=64, radius=0.6, ink=INK),
+        button("Button (shop)", rect((1, 1), (1, 1), (-20, -top - 128), (104, 104)), "OnAppearance", ORANGE, ORANGE_LIP,
+               icon="UI/Icon/Shop", icon_size=60, radius=0.6),
+        panel("Level Badge", rect((0.5, 1), (0.5, 1), (0, -top - 4), (230, 96)), color="#FFFFFFE8", radius=0.42,
+              raycast=False, children=[
+                  node("Caption", rect((0.5, 1), (0.5, 1), (0, -6), (200, 30)), text("LEVEL", 26, INK_SOFT, shadow=False)),
+              ]),
+        node("Text (SingleLv)", rect((0.5, 1), (0.5, 1), (0, -top - 36), (200, 58)), text("1", 54, INK, shadow=False)),
+        panel("Coin Counter", rect((0, 1), (0, 1), (20, -top - 136), (210, 72)), color="#FFFFFFE8", radius=0.36,
+              raycast=False, children=[
+                  node("Coin", rect((0, 0.5), (0.5, 0.5), (36, 2), (58, 58)), image("UI/Coin")),
+                  node("Text (Gold)", stretch(72, 6, 16, 6), text("0", 40, INK, align="MiddleRight", shadow=False)),
+              ]),
+        node("Sounds", rect(size=(10, 10)), children=[sound("Click", "Sounds/UiClick", 0.7)]),
+    ])
+
+
+# ------------------------------------------------------------------ end-of-level screens
+
+def gift_meter():
+    """The gift meter: a gift icon beside a rounded bar with its percentage on it."""
+    bar = node("Slider", rect((0, 0.5), (0, 0.5), (96, 0), (390, 54)), image("UI/Rounded", METER_BG, sliced=0.45),
+               {"type": "Slider", "interactable": False, "fillRect": "Panel/GiftBox/Slider/Fill Area/Fill", "value": 0},
+               children=[
+                   node("Fill Area", stretch(6, 6, 6, 6), children=[
+                       node("Fill", stretch(), image("UI/Rounded", METER_FILL, sliced=0.38), children=[
+                           node("Gloss", stretch(4, 18, 4, 3), image("UI/Gloss", "#FFFFFF60", sliced=0.3))])]),
+                   node("Text", stretch(), text("0%", 34, WHITE, outline=("#7A4A00A0", 3.5), shadow=False)),
+               ])
+    box = node("GiftBox", rect((0.5, 1), (0.5, 1), (0, -250), (500, 100)), children=[
+        node("Icon", rect((0, 0.5), (0, 0.5), (0, 4), (84, 84)), image("UI/Icon/Gift", METER_FILL, preserveAspect=True)),
+        bar,
+    ])
+    full = node("GiftBox (full)", rect((0.5, 1), (0.5, 1), (0, -250), (500, 100)), children=[
+        node("Icon", rect((0, 0.5), (0, 0.5), (10, 4), (80, 80)), image("UI/Icon/Gift", METER_FILL, preserveAspect=True)),
+        node("Text", stretch(100, 0, 0, 0), text("All gifts collected!", 36, INK_SOFT, shadow=False, align="MiddleLeft")),
+    ], active=False)
+    return box, full
+
+
+def get_coin(start):
+    return node("GetCoin", rect((0.5, 1), (0.5, 1), (0, -420), (360, 120)),
+                {"type": "Animation", "states": [{"name": "DoubleCoin", "duration": 0.45, "keys": [
+                    {"t": 0}, {"t": 0.12, "scale": [1.3, 1.3, 1]}, {"t": 0.24, "scale": [0.94, 0.94, 1]},
+                    {"t": 0.36, "scale": [1.04, 1.04, 1]}, {"t": 0.45}]}]},
+                children=[
+                    node("Plate", stretch(), image("UI/Rounded", "#FFF4D6", sliced=0.55)),
+                    node("Coin", rect((0, 0.5), (0.5, 0.5), (62, 0), (92, 92)), image("UI/Coin")),
+                    node("Text", stretch(116, 6, 24, 6), text(start, 64, "#E08A00", outline=("#FFFFFF", 3), shadow=False)),
+                ])
+
+
+def banner(colour, lip):
+    """The title ribbon over the panel's top edge, holding "LEVEL n"."""
+    return node("Banner", rect((0.5, 1), (0.5, 0.5), (0, 0), (470, 120)), children=[
+        node("Shadow", stretch(-12, -22, -12, -4), image("UI/Shadow", "#00000060", sliced=0.6)),
+        node("Lip", stretch(0, -9, 0, 9), image("UI/Rounded", lip, sliced=0.5)),
+        node("Face", stretch(), image("UI/Rounded", colour, sliced=0.5)),
+        node("Gloss", stretch(8, 56, 8, 6), image("UI/Gloss", "#FFFFFF50", sliced=0.4)),
+        node("Text (Title)", stretch(20, 8, 20, 8), text("LEVEL 1", 64, WHITE, outline=("#00000038", 3.5))),
+    ])
+
+
+def popup(name, component, title_colour, title_lip, subtitle, subtitle_colour, middle, buttons, extra_root=None):
+    panel_kids = [banner(title_colour, title_lip),
+                  node("Subtitle", rect((0.5, 1), (0.5, 1), (0, -92), (520, 90)),
+                       text(subtitle, 62, subtitle_colour, outline=("#FFFFFF", 2), shadow=False))]
+    panel_kids += middle + buttons
+    root_kids = [node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True))]
+    root_kids += extra_root or []
+    root_kids.append(panel("Panel", rect((0.5, 0.5), None, (0, -10), (600, 860)), raycast=True, radius=0.9,
+                           children=panel_kids))
+    root_kids.append(sounds_node())
+    return node(name, stretch(), component, {"type": "EndOfLevelScreen"}, children=root_kids)
+
+
+def level_clear():
+    box, full = gift_meter()
+    bottom = lambda y, w, h: rect((0.5, 0), (0.5, 0), (0, y), (w, h))
+    buttons = [
+        button("Button (double)", bottom(170, 500, 116), "OnDouble", ORANGE, ORANGE_LIP, label="Get x2 Coins",
+               icon="UI/Icon/Video", label_size=46, icon_size=70, radius=0.6, active=False),
+        button("Button (no video)", bottom(170, 500, 116), None, GREY, GREY_LIP, label="Video not ready",
+               icon="UI/Icon/Video", label_size=40, icon_size=64, radius=0.6, active=False, interactable=False,
+               sound_path=None),
+        button("Button (next)", bottom(44, 400, 112), "OnGoNext", GREEN, GREEN_LIP, label="CONTINUE",
+               icon="UI/Icon/Next", label_size=48, icon_size=54, radius=0.6, active=False),
+    ]
+    stars = node("Stars", rect((0.5, 1), (0.5, 1), (0, -168), (300, 70)), children=[
+        node("Star 1", rect((0, 0.5), (0.5, 0.5), (40, -6), (62, 62)), image("UI/Icon/Star", GOLD)),
+        node("Star 2", rect((0.5, 0.5), None, (0, 6), (78, 78)), image("UI/Icon/Star", GOLD)),
+        node("Star 3", rect((1, 0.5), (0.5, 0.5), (-40, -6), (62, 62)), image("UI/Icon/Star", GOLD)),
+    ])
+    burst = node("Burst", rect((0.5, 0.5), None, (0, 400), (900, 900)), image("UI/Burst", "#FFE9A060"))
+    tree = popup("Level Clear", {"type": "UILevelClear", "goButtons": [
+        "Panel/Button (double)", "Panel/Button (no video)", "Panel/Button (next)"]},
+        GREEN, GREEN_LIP, "COMPLETE!", "#2BAE5A", [stars, box, full, get_coin("+0")], buttons, extra_root=[burst])
+    return tree
+
+
+def level_fail():
+    box, full = gift_meter()
+    buttons = [
+        button("Button (retry)", rect((0.5, 0), (0.5, 0), (0, 90), (440, 124)), "OnReset", BLUE, BLUE_LIP,
+               label="TRY AGAIN", icon="UI/Icon/Restart", label_size=50, icon_size=66, radius=0.6),
+    ]
+    face = node("Sad", rect((0.5, 1), (0.5, 1), (0, -168), (84, 84)), image("UI/Icon/Close", "#FF8A8A", preserveAspect=True))
+    return popup("Level Fail", {"type": "UILevelFail"}, RED, "#D14B4B", "FAILED", "#E05555",
+                 [face, box, full, get_coin("+0")], buttons)
+
+
+if __name__ == "__main__":
+    write("Hud(Level)", hud())
+    write("Level Clear", level_clear())
+    write("Level Fail", level_fail())

@@ -1,0 +1,261 @@
+// The player's loop in a real window: the binary runs under the X display (Xvfb in
+// `make test`) and xdotool plays it with real pointer events. Level 1 is cleared by dragging
+// its pin, the clear screen's continue button is clicked and level 2 starts; level 3 is
+// failed, the fail screen's retry button is clicked and the level comes back. Captured
+// frames are checked by region and colour (the popup's dark backdrop, the buttons' faces),
+// and the player store afterwards by value. (ctest runs the windowed tests one at a time:
+// they share the display's pointer.)
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "app/autoplay.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_image.h"
+#include "engine/store/store.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "pieces/pin.h"
+#include "screens/ui_level_clear.h"
+#include "screens/ui_level_fail.h"
+#include "screens/ui_screens.h"
+#include "tests/support/engine_fixture.h"
+
+namespace mf {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  glm::ivec3 At(glm::vec2 p) const {  // y from the top
+    const int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(int(p.y), 0, h - 1);
+    const uint8_t* q = &rgba[(size_t(y) * w + x) * 4];
+    return {q[0], q[1], q[2]};
+  }
+};
+
+struct Drag {
+  glm::vec2 from, to;  // window pixels, origin top left
+};
+
+// Where things are on a 720x1280 window, measured headless (the same layout and cameras).
+struct Layout {
+  Drag level1Pin;
+  Drag level3Pins[2];  // pin 2, then pin 1: the order that fails level 3
+  glm::vec2 continueButton, retryButton;  // centres (clicked)
+  glm::vec2 continueFace, retryFace;      // a point of each button's plain face, under its label
+  glm::vec2 backdropProbe{360, 1240};  // below the floor, clear of every level and the HUD; dark while a popup is shown
+};
+
+glm::vec2 ToWindow(glm::vec2 screenFromBottom) { return {screenFromBottom.x, float(eng::Screen::height()) - screenFromBottom.y}; }
+glm::vec2 ToWindow(const glm::vec3& world) { return ToWindow(glm::vec2(eng::Camera::main()->WorldToScreenPoint(world))); }
+
+bool Similar(glm::ivec3 a, glm::ivec3 b, int tolerance = 60) {
+  glm::ivec3 d = glm::abs(a - b);
+  return d.x + d.y + d.z <= tolerance;
+}
+int Brightness(glm::ivec3 c) { return (c.x + c.y + c.z) / 3; }
+
+// The game's process: killed and reaped however the test ends, so a failed check never
+// leaves a window running (or ctest waiting on its output).
+struct GameProcess {
+  pid_t pid = -1;
+  ~GameProcess() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
+class WindowedFlowTest : public test::EngineTest {
+ protected:
+  bool Tool(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()) == 0; }
+  std::string Output(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[256];
+      while (fgets(buf, sizeof buf, p)) out += buf;
+      pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+  }
+
+  Drag PinDrag(int n) {
+    Level* level = GameManager::Inst()->level();
+    std::vector<Pin*> pins = level ? level->gameObject().GetComponentsInChildren<Pin>() : std::vector<Pin*>{};
+    EXPECT_GE(int(pins.size()), n);
+    glm::vec3 grab, pull;
+    if (int(pins.size()) < n || !PinPullPath(*pins[n - 1], grab, pull)) return {};
+    return {ToWindow(grab), ToWindow(grab + pull * 4.0f)};
+  }
+  glm::vec2 ButtonCentre(eng::GameObject* screen, const std::string& path, glm::vec2* face = nullptr) {
+    eng::GameObject* b = screen ? screen->FindChild(path) : nullptr;
+    EXPECT_NE(b, nullptr) << path;
+    if (!b) return {};
+    b->SetActive(true);
+    glm::vec4 r(0.0f);
+    eng::ui::System().Refresh();
+    EXPECT_TRUE(eng::ui::System().ScreenRect(b, r)) << path;
+    if (face) *face = ToWindow(glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.18f));
+    return ToWindow(glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f));
+  }
+  void LoadLevel(const fs::path& dir, int n) {
+    eng::Engine::Reset();
+    eng::Store::Close();
+    fs::remove_all(dir);
+    ASSERT_TRUE(eng::Store::Open(dir.string()));
+    eng::Store::SetInt("usr_level", n);
+    ASSERT_TRUE(eng::Engine::Get().LoadScene("InGame"));
+    Frames(120);
+  }
+  Layout Measure() {
+    Layout l;
+    InstallUiScreens();
+    fs::path dir = fs::temp_directory_path() / ("mf-e2e-flow-layout-" + std::to_string(getpid()));
+    LoadLevel(dir, 1);
+    l.level1Pin = PinDrag(1);
+    UILevelClear* clear = UILevelClear::OnCreate();
+    l.continueButton = ButtonCentre(clear ? &clear->gameObject() : nullptr, "Panel/Button (next)", &l.continueFace);
+    LoadLevel(dir, 3);
+    l.level3Pins[0] = PinDrag(2);
+    l.level3Pins[1] = PinDrag(1);
+    UILevelFail* fail = UILevelFail::OnCreate();
+    l.retryButton = ButtonCentre(fail ? &fail->gameObject() : nullptr, "Panel/Button (retry)", &l.retryFace);
+    eng::Engine::Reset();
+    eng::Store::Close();
+    GameScreens::Install(nullptr);
+    fs::remove_all(dir);
+    return l;
+  }
+
+  pid_t Launch(const fs::path& dir, int level) {
+    pid_t game = fork();
+    if (game == 0) {
+      unsetenv("SDL_VIDEODRIVER");  // a real X11 window
+      std::string log = (dir / ("game-" + std::to_string(level) + ".log")).string();
+      if (FILE* f = std::freopen(log.c_str(), "w", stdout)) dup2(fileno(f), 2);
+      std::string data = (dir / "data").string(), prefix = (dir / "frame").string(), lv = std::to_string(level);
+      execl(MF_BINARY, MF_BINARY, "--window", "720x1280", "--level", lv.c_str(), "--data-dir", data.c_str(),
+            "--capture", prefix.c_str(), "--seed", "1", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    window_ = Output("xdotool search --sync --onlyvisible --name '^Marblefall$' 2>/dev/null | head -n 1");
+    captures_ = 0;
+    return game;
+  }
+  bool Close(GameProcess& game) {
+    kill(game.pid, SIGTERM);
+    int status = 0;
+    waitpid(game.pid, &status, 0);
+    game.pid = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  Picture Capture(pid_t game, const fs::path& dir) {
+    Picture pic;
+    const std::string file = (dir / ("frame-" + std::to_string(++captures_) + ".png")).string();
+    kill(game, SIGUSR1);
+    for (int i = 0; i < 100 && !fs::exists(file); ++i) std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(200ms);  // let the writer finish the file
+    EXPECT_TRUE(eng::DecodeImage(file, pic.w, pic.h, pic.rgba)) << file;
+    return pic;
+  }
+  std::string At(glm::vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); }
+  void DragWith(const Drag& d) {
+    ASSERT_TRUE(Tool("xdotool mousemove --window " + window_ + " " + At(d.from) + " mousedown 1"));
+    for (int i = 1; i <= 10; ++i) {
+      std::this_thread::sleep_for(40ms);
+      Tool("xdotool mousemove --window " + window_ + " " + At(d.from + (d.to - d.from) * (i / 10.0f)));
+    }
+    ASSERT_TRUE(Tool("xdotool mouseup 1"));
+  }
+  void Click(glm::vec2 p) {
+    ASSERT_TRUE(Tool("xdotool mousemove --window " + window_ + " " + At(p) + " click 1"));
+  }
+  // Captures until `seen` holds (true) or the time is up (false).
+  template <class F>
+  bool WaitFor(pid_t game, const fs::path& dir, F seen, int seconds, Picture& last) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds); std::chrono::steady_clock::now() < end;) {
+      last = Capture(game, dir);
+      if (last.w > 0 && seen(last)) return true;
+      std::this_thread::sleep_for(300ms);
+    }
+    return false;
+  }
+
+  std::string window_;
+  int captures_ = 0;
+};
+
+TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display (make test runs this under Xvfb)";
+  if (!Tool("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+  const Layout l = Measure();
+  fs::path dir = fs::temp_directory_path() / ("mf-e2e-flow-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  // ---- level 1: clear, continue ----
+  GameProcess game;
+  game.pid = Launch(dir, 1);
+  ASSERT_GT(game.pid, 0);
+  ASSERT_FALSE(window_.empty()) << "the game window did not appear";
+  std::this_thread::sleep_for(3s);  // the balls come out and settle on the pin
+  Picture start = Capture(game.pid, dir);
+  ASSERT_EQ(start.w, 720);
+  const glm::ivec3 levelBackground = start.At(l.backdropProbe);
+  DragWith(l.level1Pin);
+
+  const glm::ivec3 green(0x3C, 0xCB, 0x6A);
+  Picture shot;
+  auto popupShown = [&](const Picture& p) { return Brightness(p.At(l.backdropProbe)) < Brightness(levelBackground) - 60; };
+  EXPECT_TRUE(WaitFor(game.pid, dir, popupShown, 25, shot)) << "the clear screen did not open";
+  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return Similar(p.At(l.continueFace), green); }, 10, shot))
+      << "the continue button did not appear";
+  Click(l.continueButton);
+  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
+      << "the clear screen stayed after continue";
+  EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
+
+  ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
+  EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 2);
+  EXPECT_EQ(eng::Store::GetInt("usr_gold", 0), 12);
+  eng::Store::Close();
+
+  // ---- level 3: fail, retry ----
+  game.pid = Launch(dir, 3);
+  ASSERT_GT(game.pid, 0);
+  ASSERT_FALSE(window_.empty());
+  std::this_thread::sleep_for(3s);
+  DragWith(l.level3Pins[0]);
+  std::this_thread::sleep_for(3s);
+  DragWith(l.level3Pins[1]);
+  const glm::ivec3 blue(0x3E, 0x8E, 0xF7);
+  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return popupShown(p) && Similar(p.At(l.retryFace), blue); }, 30, shot))
+      << "the fail screen with its retry button did not open";
+  Click(l.retryButton);
+  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return !popupShown(p) && !Similar(p.At(l.retryFace), blue); }, 10, shot))
+      << "the fail screen stayed after retry";
+  EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
+
+  ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
+  EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 3) << "a retry keeps the level";
+  EXPECT_EQ(eng::Store::GetInt("usr_gold", 0), 12) << "a fail pays nothing";
+  eng::Store::Close();
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace mf

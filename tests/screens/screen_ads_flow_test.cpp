@@ -1,0 +1,127 @@
+// The clear screen's ad flows on the real game, headless, for each behaviour of the test
+// ads (--ads): buttons pressed through the interface's pointer path, ads closed with their
+// own close button. Whatever the ads do, the player reaches the next level, and what is paid
+// follows the ads' outcomes (a video that fails to show still grants its reward).
+#include <gtest/gtest.h>
+
+#include "app/autoplay.h"
+#include "app/autoplay_then.h"
+#include "data/user_manager.h"
+#include "engine/sdk/ad_sdk.h"
+#include "game/game_manager.h"
+#include "screens/ad_gateway.h"
+#include "screens/ui_level_clear.h"
+#include "tests/game/in_game_fixture.h"
+
+namespace mf::test {
+namespace {
+
+using eng::sdk::AdBehaviour;
+using eng::sdk::AdSdk;
+
+class ScreenAdsFlow : public InGameTest {
+ protected:
+  void TearDown() override {
+    AdSdk::SetLaunchBehaviour(AdBehaviour::Ready);
+    InGameTest::TearDown();
+  }
+  // Clears level 3 (worth 12 coins) with the ads behaving as asked, and waits for the screen.
+  UILevelClear* ClearLevelThree(AdBehaviour ads) {
+    AdSdk::SetLaunchBehaviour(ads);
+    AutoplayRequest req;
+    req.level = 3;
+    req.pulls = {1, 2};
+    AutoplayResult r = PlayLevel(req);
+    EXPECT_EQ(r.outcome, "Clear") << AutoplayLine(r);
+    EXPECT_TRUE(RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
+    return UILevelClear::Inst();
+  }
+  // Runs the actions and records whether an ad came on screen meanwhile.
+  void Then(std::vector<std::string> actions) {
+    ThenResult t = PlayThen(actions);
+    ASSERT_TRUE(t.ok) << t.error;
+  }
+  static bool Offered(UILevelClear* s) { return s->goButtons[0]->activeSelf(); }
+  static bool Placeholder(UILevelClear* s) { return s->goButtons[1]->activeSelf(); }
+  int interstitialsShown() const { return interstitials_; }
+  void CountInterstitials() {
+    AdSdk::Get().onInterstitialAdShowSucceededEvent.Add([this] { ++interstitials_; });
+    AdSdk::Get().onRewardedVideoAdStartedEvent.Add([this] { ++videos_; });
+  }
+  int interstitials_ = 0, videos_ = 0;
+};
+
+TEST_F(ScreenAdsFlow, DoublingWithAVideoPaysTwiceTheCoinsAndSkipsTheInterstitial) {
+  UILevelClear* clear = ClearLevelThree(AdBehaviour::Ready);
+  ASSERT_NE(clear, nullptr);
+  CountInterstitials();
+  EXPECT_TRUE(Offered(clear));
+  EXPECT_FALSE(Placeholder(clear));
+  EXPECT_EQ(clear->clearCoin(), 12);
+  Then({"double"});
+  EXPECT_EQ(videos_, 1);
+  EXPECT_TRUE(clear->isGetReward());
+  EXPECT_EQ(clear->clearCoin(), 24);
+  EXPECT_FALSE(Offered(clear)) << "the offer goes once taken";
+  Frames(60);  // the count runs up to the doubled amount
+  EXPECT_EQ(clear->gameObject().FindChild("Panel/GetCoin/Text")->GetComponent<eng::ui::Text>()->text, "+24");
+  Then({"next"});
+  EXPECT_EQ(interstitials_, 0) << "a doubled clear goes on without an interstitial";
+  EXPECT_EQ(UserManager::Inst()->Gold(), 24);
+  EXPECT_EQ(UserManager::Inst()->Level(), 4);
+}
+
+TEST_F(ScreenAdsFlow, ContinueWithoutDoublingShowsAnInterstitialFirst) {
+  UILevelClear* clear = ClearLevelThree(AdBehaviour::Ready);
+  ASSERT_NE(clear, nullptr);
+  CountInterstitials();
+  Then({"next"});
+  EXPECT_EQ(interstitials_, 1);
+  EXPECT_EQ(UserManager::Inst()->Gold(), 12);
+  EXPECT_EQ(UserManager::Inst()->Level(), 4);
+}
+
+struct AdCase {
+  const char* name;
+  AdBehaviour ads;
+  bool offered;        // the double-coin offer is shown (else its stand-in)
+  bool tryDouble;      // the player presses the offer
+  int gold;            // paid when the next level starts
+  int interstitials;   // shown on the way
+};
+
+class ScreenAdsBehaviour : public ScreenAdsFlow, public ::testing::WithParamInterface<AdCase> {};
+
+TEST_P(ScreenAdsBehaviour, EveryFlowReachesTheNextLevel) {
+  const AdCase& c = GetParam();
+  UILevelClear* clear = ClearLevelThree(c.ads);
+  ASSERT_NE(clear, nullptr);
+  CountInterstitials();
+  EXPECT_EQ(Offered(clear), c.offered);
+  EXPECT_EQ(Placeholder(clear), !c.offered);
+  if (c.tryDouble) Then({"double"});
+  Then({"next"});
+  EXPECT_EQ(UserManager::Inst()->Level(), 4);
+  EXPECT_EQ(UserManager::Inst()->Gold(), c.gold);
+  EXPECT_EQ(interstitials_, c.interstitials);
+  EXPECT_FALSE(ads::Showing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, ScreenAdsBehaviour,
+    ::testing::Values(
+        // No inventory: no offer, and no interstitial to wait for.
+        AdCase{"none", AdBehaviour::None, false, false, 12, 0},
+        // Interstitials never load: continue goes on at once.
+        AdCase{"fail_load", AdBehaviour::FailLoad, true, false, 12, 0},
+        AdCase{"fail_load_doubled", AdBehaviour::FailLoad, true, true, 24, 0},
+        // Ads report ready but fail to show: the video's reward is granted all the same; the
+        // interstitial's failed show leaves the button, and the next press goes on.
+        AdCase{"fail_show_doubled", AdBehaviour::FailShow, true, true, 24, 0},
+        AdCase{"fail_show", AdBehaviour::FailShow, true, false, 12, 0},
+        // Videos close without the reward: nothing doubled, and continue shows an interstitial.
+        AdCase{"no_reward", AdBehaviour::NoReward, true, true, 12, 1}),
+    [](const ::testing::TestParamInfo<AdCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace mf::test
