@@ -4,6 +4,7 @@
 //   node browser_test.mjs SITE_DIR      (MF_BROWSER_SHOTS=DIR also saves pictures of the pages)
 // Checks: the canvas fits (portrait on a phone, letterboxed on a desktop); a mouse drag at
 // 720x1280 and a touch drag in a 390x844 touch viewport pull the pin and the level decides;
+// the clear screen answers a tap (continue starts level 2, kept across a reload);
 // page hide stops the game and show resumes it; the loading bar follows a slow download;
 // a reload keeps the stored level
 // (IndexedDB); no page error and no error line on the console. Prints the wasm size, the
@@ -94,6 +95,19 @@ async function pinDrag(page, n) {
     const sx = r.width / d.width, sy = r.height / d.height;
     return {x: r.left + d.x * sx, y: r.top + d.y * sy, toX: r.left + d.toX * sx, toY: r.top + d.toY * sy};
   }, n);
+}
+
+// Waits for an interface button whose path ends with `suffix` to take presses; its centre in
+// page coordinates, or null.
+async function buttonAt(page, suffix) {
+  const found = await page.waitForFunction((suffix) => {
+    const b = JSON.parse(Module.ccall('mf_web_buttons', 'string', [], [])).find((b) => b.path.endsWith(suffix));
+    if (!b) return null;
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const s = JSON.parse(Module.ccall('mf_web_state', 'string', [], []));
+    return {x: r.left + b.x * r.width / s.width, y: r.top + b.y * r.height / s.height};
+  }, {timeout: GAME_WAIT, polling: 100}, suffix).catch(() => null);
+  return found ? found.jsonValue() : null;
 }
 
 async function canvasRect(page) {
@@ -207,6 +221,20 @@ try {
       await drag(page, d, touchOf(page));
       const outcome = await waitDecided(page);
       check(outcome === 'Clear', 'one finger pulling the pin clears level 1', outcome);
+      // The clear screen answers a tap: its continue button starts level 2, which is stored.
+      const next = await buttonAt(page, 'Button (next)');
+      check(next !== null, 'the clear screen shows its continue button');
+      if (next) {
+        await page.touchscreen.tap(next.x, next.y);
+        await page.waitForFunction(() => JSON.parse(Module.ccall('mf_web_state', 'string', [], [])).level === 2,
+                                   {timeout: GAME_WAIT, polling: 100}).catch(() => {});
+        const s2 = await state(page);
+        check(s2.level === 2 && s2.state === 'None', 'a tap on continue starts level 2', JSON.stringify(s2));
+        await page.waitForFunction(() => !Module.mfPersistPending(), {timeout: 30000});
+        await page.reload();
+        await waitPlayable(page);
+        check((await state(page)).level === 2, 'a reload after the tap keeps level 2');
+      }
     }
     await context.close();
   }
