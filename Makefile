@@ -41,7 +41,9 @@ SANITIZE_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) $(SANITIZE_CMAKE_FLAGS) -DMF_SANITIZE=address,undefined > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target marblefall marblefall_tests
-	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 1800
+	@# The level check's worker processes play what autoplay-all plays below; under the
+	@# sanitizers it would take most of the CI budget, so the sanitized suite leaves it out.
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 1800 -E '^LevelCheckTest.EveryLevel'
 	@$(SANITIZE_ENV) bash scripts/autoplay-all.sh $(SANITIZE_BUILD)/marblefall 30
 
 # libFuzzer targets (clang, with ASan and UBSan), each run for FUZZ_SECONDS from a scratch

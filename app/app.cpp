@@ -9,6 +9,7 @@
 #include "app/autoplay.h"
 #include "app/events_command.h"
 #include "app/frame_stats.h"
+#include "app/milestones.h"
 #include "app/options.h"
 #include "app/windowed.h"
 #include "engine/core/engine.h"
@@ -19,12 +20,14 @@
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
+#include "app/level_check.h"
+#include "services/dev_setting.h"
 
 namespace mf {
 
 namespace {
 
-// The game without a window: the in-game scene on fixed 1/60 s frames.
+// The game without a window: its first scene (the start-up screen) on fixed 1/60 s frames.
 int RunHeadless(const Options& o) {
   eng::Engine& e = eng::Engine::Get();
   if (!e.LoadScene(o.scene)) return 1;
@@ -37,10 +40,14 @@ int RunHeadless(const Options& o) {
     const double cpuMs = ThreadCpuMs() - cpuStart;
     stats.FirstGameFrameDrawn();
     stats.Add(dt, cpuMs, 0, 0, 0, eng::Physics::lastStepMs());
+    if (!o.until.empty() && MilestoneReached(o.until)) break;
+    if (!e.failedScene().empty()) break;
   }
   stats.Finish();
+  // A scene the start-up screen loaded that turned out broken ends the run as a failure.
+  const int rc = e.failedScene().empty() ? 0 : 1;
   eng::Engine::Reset();
-  return 0;
+  return rc;
 }
 
 // A throw-away data folder for a tool run, removed with everything in it when the run ends.
@@ -110,11 +117,15 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
   InstallUiScreens();
+  // The game opens on the start-up screen; the tools go straight into play.
+  if (o.scene.empty()) o.scene = o.command.empty() ? "StartUp" : "InGame";
+  DevSettings::SetCheatsForced(o.cheats);
   if (o.command == "events") return RunEventsCommand(o.dataDir);
   eng::sdk::AdBehaviour ads = eng::sdk::AdBehaviour::Ready;
   eng::sdk::ParseAdBehaviour(o.ads, ads);
   eng::sdk::AdSdk::SetLaunchBehaviour(ads);
   ScratchDataDir scratch;  // declared first, so it goes last: after the store has closed
+  if (o.command == "check-levels") return tools::RunCheckLevels(o);  // each worker plays in its own scratch store
   if ((o.command == "autoplay" || o.command == "screenshot") && o.dataDir.empty()) {
     // Tools play in a throw-away store so they never touch the player's progress.
     if (!scratch.Make()) return 1;

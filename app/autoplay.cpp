@@ -36,6 +36,8 @@ constexpr float kMaxWait = 12.0f;      // longest wait for the balls after one p
 constexpr float kDragDistance = 4.0f;  // world units the pointer travels along the pull
 constexpr int kDragFrames = 12;
 
+std::vector<Ball*> BallsOf(Level& level) { return level.gameObject().GetComponentsInChildren<Ball>(); }
+
 // Runs the game frame by frame and keeps the game-time budget.
 class Runner {
  public:
@@ -49,11 +51,13 @@ class Runner {
     if (ms > worstMs_) worstMs_ = ms, worstFrame_ = frames_;
     worstCpuMs_ = std::max(worstCpuMs_, ThreadCpuMs() - c0);
     ++frames_;
+    if (Level* lv = GameManager::Inst()->level()) peak_ = std::max(peak_, static_cast<int>(BallsOf(*lv).size()));
     return !Over();
   }
   double worstMs() const { return worstMs_; }
   double worstCpuMs() const { return worstCpuMs_; }
   int worstFrame() const { return worstFrame_; }
+  int peak() const { return peak_; }
   bool Decided() const { return GameManager::Inst()->state() != GameManager::eState::None; }
   bool Over() const { return Decided() || seconds() >= limit_; }
   float seconds() const { return frames_ * kDt; }
@@ -64,9 +68,8 @@ class Runner {
   int frames_ = 0;
   double worstMs_ = 0.0, worstCpuMs_ = 0.0;
   int worstFrame_ = -1;
+  int peak_ = 0;
 };
-
-std::vector<Ball*> BallsOf(Level& level) { return level.gameObject().GetComponentsInChildren<Ball>(); }
 
 float FastestBall(Level& level) {
   float fastest = 0.0f;
@@ -122,22 +125,29 @@ bool GrabPoint(Pin& pin, eng::Camera& cam, glm::vec3& world) {
 }
 
 // Presses the pin, drags the pointer along its pull direction and lets go, through the
-// engine's input path; then waits for the fly-out to end.
-void PullPin(Runner& run, Pin& pin) {
+// engine's input path; then waits for the fly-out to end, or `gap` seconds when it is set.
+bool PullPin(Runner& run, Pin& pin, float gap) {
   eng::Camera* cam = GameManager::Inst()->mainCam();
   if (!cam) cam = eng::Camera::main();
   glm::vec3 at;
   if (!cam || !GrabPoint(pin, *cam, at)) {
     eng::log::Warning("autoplay: pin \"{0}\" cannot be reached by the pointer", pin.gameObject().name());
-    return;
+    return false;
   }
   eng::Ref<Pin> ref = &pin;
   eng::ScriptedPointer pointer;
   pointer.Press(at).Move(at + PullDirection(pin) * kDragDistance, kDragFrames).Release();
   while (!pointer.done() && run.Step()) {
   }
+  if (gap >= 0.0f) {
+    const int until = run.frames() + static_cast<int>(gap / kDt + 0.5f);
+    while (run.frames() < until && run.Step()) {
+    }
+    return true;
+  }
   while (ref && ref->isPull && ref->time < 2.0f && run.Step()) {
   }
+  return true;
 }
 
 Pin* NthPin(Level& level, int n) {
@@ -171,8 +181,11 @@ void Measure(AutoplayResult& r, Runner& run) {
   if (Level* lv = gm->level()) {
     r.bowlCount = static_cast<int>(lv->bowlList.size());
     r.filledBowls = 0;
-    for (auto& b : lv->bowlList)
+    r.bowlCounts.clear();
+    for (auto& b : lv->bowlList) {
       if (b && b->isFilled) ++r.filledBowls;
+      r.bowlCounts.push_back(b ? std::max(0, b->GetCnt()) : 0);
+    }
   }
 }
 
@@ -216,16 +229,21 @@ AutoplayResult PlayLevel(const AutoplayRequest& request) {
   WaitForRest(run, *level, LongestRun(*level) + 2);
   for (int n : request.pulls) {
     if (run.Over() || !levelRef) break;
-    if (Pin* pin = NthPin(*levelRef, n)) PullPin(run, *pin);
-    if (!run.Over() && levelRef) WaitForRest(run, *levelRef, 0);
+    if (Pin* pin = NthPin(*levelRef, n); pin && !PullPin(run, *pin, request.pullGap)) r.unreachablePins.push_back(n);
+    if (request.pullGap < 0.0f && !run.Over() && levelRef) WaitForRest(run, *levelRef, 0);
   }
+  int still = 0;
   while (run.Step()) {
+    if (request.stopWhenStill <= 0.0f || !levelRef) continue;
+    still = FastestBall(*levelRef) < kQuietSpeed ? still + 1 : 0;
+    if (still * kDt >= request.stopWhenStill) break;
   }
   r.ran = true;
   r.worstFrameMs = run.worstMs();
   r.worstFrame = run.worstFrame();
   r.worstFrameCpuMs = run.worstCpuMs();
   Measure(r, run);
+  r.peakBalls = run.peak();
   return r;
 }
 
@@ -250,6 +268,7 @@ int RunAutoplay(const Options& o) {
   AutoplayRequest req;
   req.level = o.level;
   req.pulls = o.pulls;
+  req.pullGap = o.pullGap;
   AutoplayResult r = PlayLevel(req);
   std::string line = AutoplayLine(r);
   ThenResult then;

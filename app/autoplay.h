@@ -5,7 +5,10 @@
 // waiting each time for the pin to fly out and the balls to settle, and runs until the
 // level is decided or the game-time limit passes.
 //
-//   marblefall autoplay --level 3 --pulls 2,1 [--then next,...] [--seed S] [--data-dir D]
+// With --pull-gap S the next pin is pulled S seconds after the last one was let go (0 =
+// back to back), without waiting for the fly-out or the balls.
+//
+//   marblefall autoplay --level 3 --pulls 2,1 [--pull-gap S] [--then next,...] [--seed S] [--data-dir D]
 //   level 3 template 3: Clear after 14.20 s, balls 28/30, bowls filled 1/1
 // With --then, the buttons of the screens that follow are pressed too (autoplay_then.h) and
 // the line ends with the stored level and coins: "...; next: level 4, gold 12".
@@ -23,6 +26,9 @@ struct AutoplayRequest {
   int level = 1;
   std::vector<int> pulls;    // pin numbers from 1, in pulling order
   float timeLimit = 60.0f;   // game seconds from the level's start
+  float pullGap = -1.0f;     // seconds from one release to the next press; < 0 = when the balls rest
+  float stopWhenStill = -1.0f;  // > 0: after the last pull, stop undecided once no ball has
+                                // moved for this long (the pins left in hold the rest back)
 };
 
 struct AutoplayResult {
@@ -41,6 +47,9 @@ struct AutoplayResult {
   double worstFrameMs = 0.0;  // the longest frame (wall time), and its number from the start
   int worstFrame = -1;
   double worstFrameCpuMs = 0.0;  // the most CPU time the game thread spent in one frame
+  int peakBalls = 0;         // most balls in play at once
+  std::vector<int> bowlCounts;  // balls counted into each bowl, in the level's bowl order
+  std::vector<int> unreachablePins;  // pins the pointer could not grab (something in front)
 };
 
 class Pin;

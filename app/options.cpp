@@ -6,6 +6,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/milestones.h"
 #include "engine/sdk/ad_sdk.h"
 #include "engine/core/short_text.h"
 #include "foundation/csv.h"
@@ -71,6 +72,7 @@ std::string UsageText() {
          "commands:\n"
          "  (none)        open the game (a window, or --headless)\n"
          "  autoplay      play one level headless: --level N --pulls 2,1,3\n"
+         "  check-levels  play every pull order of every level and print the table: [--level N] [--seeds K] [--jobs J] [--verbose]\n"
          "  events        print the analytics event log, oldest first\n"
          "  screenshot    render a level and write a PNG: --level N [--pulls ..] [--frames F] --out FILE.png\n"
          "                [--show-ad rewarded|interstitial [--ad-time S]]: with a test ad S seconds on screen\n"
@@ -84,9 +86,13 @@ std::string UsageText() {
          "  --then A,B,..     autoplay: after the decision press, in turn, the button of each action:\n"
          "                      next (continue), double (double the coins), retry (play the failed\n"
          "                      level again), restart (the HUD's restart)\n"
+         "  --pull-gap S      autoplay: pull the next pin S seconds after the last (default: when the balls rest)\n"
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics (game-thread CPU per frame: p50, p99, max)\n"
+         "  --verbose         check-levels: print every run with the balls in each bottle\n"
+         "  --until WHEN      stop after the frame that reaches startup-drawn or level-playable\n"
+         "  --cheats          show the testers' cheat panel\n"
          "  --capture PREFIX  windowed: each SIGUSR1 writes the next frame to PREFIX-N.png\n"
          "  --ads MODE        test ads: ready (default), none, fail-load, fail-show, no-reward\n"
          "  --help            this text\n";
@@ -116,6 +122,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--until") {
+      if (!value(v)) return false;
+      if (!IsMilestone(v)) return error = "--until takes startup-drawn or level-playable, got '" + v + "'", false;
+      o.until = v;
+    } else if (a == "--cheats") {
+      o.cheats = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--frames") {
@@ -139,6 +153,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       if (!ParseActions(v, o.then))
         return error = "--then takes actions like next,double (next, double, retry, restart), got '" + eng::ShortText(v) + "'", false;
+    } else if (a == "--pull-gap") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.pullGap) || !(o.pullGap >= 0.0f) || o.pullGap > 600.0f)
+        return error = "--pull-gap takes seconds from 0 to 600, got '" + eng::ShortText(v) + "'", false;
+    } else if (a == "--seeds") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.seeds) || o.seeds < 1 || o.seeds > 100) return error = "--seeds takes 1 to 100, got '" + eng::ShortText(v) + "'", false;
+    } else if (a == "--jobs") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256) return error = "--jobs takes 1 to 256, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--out") {
       if (!value(v)) return false;
       o.out = v;

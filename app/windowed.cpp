@@ -10,6 +10,7 @@
 
 #include "app/browser_loop.h"
 #include "app/frame_stats.h"
+#include "app/milestones.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -66,6 +67,7 @@ void ShowStartUpScreen(eng::Window& w) {
 
 // Leaves the engine and the screen as a headless run expects them.
 void Finish() {
+  eng::ui::UiSystem::SetTextInputHook(nullptr);
   eng::RenderSystem::SetBackend(nullptr);
   eng::RenderSystem::SetOverlayText("");
   eng::Engine::Reset();
@@ -111,6 +113,8 @@ bool WindowedGame::Open() {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>())
       ui->FeedKey(key == 0 ? Key::Backspace : key == 1 ? Key::Enter : Key::Escape);
   };
+  eng::ui::UiSystem::SetTextInputHook([this](bool on) { p_->window.SetTextInput(on); });
+  p_->window.SetTextInput(false);  // typing starts when a field takes the focus
   SyncScreen(p_->window);
   eng::RenderSystem::SetBackend(&p_->gl);
   if (!LoadScene(o_)) return false;
@@ -142,6 +146,8 @@ bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
   window.Swap();
   const double cpuMs = ThreadCpuMs() - cpuStart;
   p_->stats.FirstGameFrameDrawn();
+  if (!o_.until.empty() && MilestoneReached(o_.until)) return false;
+  if (!e.failedScene().empty()) return false;
   auto* rs = e.FindSystem<eng::RenderSystem>();
   p_->stats.Add(lastFrameSeconds, cpuMs, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   return true;
@@ -171,7 +177,7 @@ int RunWindowed(const Options& o) {
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
   }
-  return 0;
+  return eng::Engine::Get().failedScene().empty() ? 0 : 1;  // the start-up screen loaded a broken scene
 }
 
 int RunScreenshotAfter(const Options& o, const std::function<bool()>& play) {

@@ -22,7 +22,7 @@ class WindowedGame {
   bool Open();
   // One frame of `dt` seconds of game time: events, the game step, the draw, the swap.
   // `lastFrameSeconds` is the real length of the frame before (for --stats). False once
-  // the window has been closed.
+  // the window has been closed, a --until milestone is reached or a scene failed to load.
   bool Frame(float dt, double lastFrameSeconds);
   eng::Window& window();
 

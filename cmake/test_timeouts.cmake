@@ -17,13 +17,18 @@ math(EXPR MF_SLOW_TIMEOUT "120 * ${MF_TIMEOUT_SCALE}")
 # The end-to-end tests drive the real binary with the display's one pointer: one at a time.
 set(MF_E2E_TESTS "Windowed*")
 math(EXPR MF_E2E_TIMEOUT "300 * ${MF_TIMEOUT_SCALE}")
-set(MF_WINDOW_TESTS "GlRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*")
+# The level check plays every pull order of all thirty levels: a minute or two on two cores.
+set(MF_LONG_TESTS "LevelCheckTest.EveryLevel*")
+math(EXPR MF_LONG_TIMEOUT "600 * ${MF_TIMEOUT_SCALE}")
+set(MF_WINDOW_TESTS "GlRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*:CommandLineTest.ToolsLeaveNothingInTheTempFolder")
 set(MF_SLOW_TESTS "ChildProcessTest.*:StoreFaults.*:MazeTest.*:PhysicsMotion.*:*LevelPlayTest.*:AutoplayTest.*:CommandLineTest.*:*BadFlagTest.*:Hostile*")
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_E2E_TESTS}"
   PROPERTIES TIMEOUT ${MF_E2E_TIMEOUT} RESOURCE_LOCK x11_pointer ${MF_WINDOW_ENV})
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_LONG_TESTS}"
+  PROPERTIES TIMEOUT ${MF_LONG_TIMEOUT})
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_WINDOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT} ${MF_WINDOW_ENV})
-gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_SLOW_TESTS}"
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_SLOW_TESTS}-${MF_E2E_TESTS}:${MF_LONG_TESTS}:${MF_WINDOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT})
-gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_E2E_TESTS}:${MF_WINDOW_TESTS}:${MF_SLOW_TESTS}"
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_E2E_TESTS}:${MF_LONG_TESTS}:${MF_WINDOW_TESTS}:${MF_SLOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_QUICK_TIMEOUT})

@@ -85,6 +85,7 @@ void Ball::OnReset() {
 
 void Ball::OnInitBall(float _maxSize, bool isClone) {
   OnReset();
+  ++_lives;
 
   // Only the variants still shown are candidates, so a reused ball keeps its look.
   _meshModel.clear();
@@ -125,6 +126,20 @@ void Ball::soundAvailable() { isInited = true; }
 void Ball::PlaceAt(const glm::vec3& world) {
   transform().SetPosition(world);
   if (auto* rb = gameObject().GetComponent<eng::Rigidbody>(); rb && gameObject().activeInHierarchy()) rb->MovePosition(world);
+}
+
+void Ball::OnLeavePlayArea() {
+  if (!gameObject().activeInHierarchy()) return;
+  // Counted once: a ball already counted keeps its 1.0, like a ball swallowed by a minus block.
+  if (!IsMoved) Settle(Estate::Goal);
+  IsMoved = false;
+  _IsInBowl = false;
+  GPoolManager::Inst()->Delete(&gameObject(), nullptr);
+}
+
+void Ball::OnRestWhereItIs() {
+  if (!gameObject().activeInHierarchy() || IsMoved) return;
+  Settle(Estate::Goal);
 }
 
 void Ball::OnSoundPlay() {
@@ -262,23 +277,34 @@ void Ball::OnTriggerExit(eng::Collider& other) {
 void Ball::OnClone(int cloneQty) {
   GameManager* gm = GameManager::Inst();
   gm->AllBallCnt = SaturatingAdd(gm->AllBallCnt, cloneQty);
-  StartRoutine(OnCloneBall(cloneQty));
+  // The clones are made by the level, not by this ball: a minus block right below the
+  // multiply block may park this ball before its last clone is out, and the total already
+  // counts every clone.
+  eng::Component* owner = gm->level();
+  if (!owner) owner = gm;
+  owner->StartRoutine(OnCloneBall(this, cloneQty));
 }
 
-eng::Routine Ball::OnCloneBall(int cloneQty) {
-  const float r = transform().localScale().x * 0.6f;
+// The clones appear around the source ball while it is in play, and where it was last seen
+// once it has gone back to the pool.
+eng::Routine Ball::OnCloneBall(eng::Ref<Ball> source, int cloneQty) {
+  const int life = source->_lives;
+  const float r = source->transform().localScale().x * 0.6f;
+  const float ownSize = source->transform().localScale().x;
+  const eng::Ref<BallGen> generator = source->generator;
   const std::string resId = BallResId();
   eng::Transform* parent = LevelNode();
+  glm::vec3 p = source->transform().position();
   for (int i = 0; i < cloneQty; ++i) {
+    if (source && source->_lives == life && source->gameObject().activeInHierarchy()) p = source->transform().position();
     eng::GameObject* go = GPoolManager::Inst()->Add(resId, parent, true);
     Ball* clone = go ? go->GetComponent<Ball>() : nullptr;
     if (clone) {
-      glm::vec3 p = transform().position();
       glm::vec3 u = eng::Random::InsideUnitSphere();
       clone->PlaceAt(p + glm::vec3(u.x * r, u.y * r, p.z));
       clone->generator = generator;
       BallGen* gen = generator.get();
-      clone->OnInitBall(gen ? gen->maxRadius : transform().localScale().x, true);
+      clone->OnInitBall(gen ? gen->maxRadius : ownSize, true);
     }
     co_await eng::Seconds(0.01f);
   }

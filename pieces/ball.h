@@ -58,6 +58,13 @@ class Ball : public eng::Component {
   void soundAvailable();
   // Moves the ball and its rigid body to a world point at once (a teleport, not a slide).
   void PlaceAt(const glm::vec3& world);
+  // The ball left the level's play area: it counts as settled (once) and goes back to the pool.
+  void OnLeavePlayArea();
+  // Every pin is out and nothing moves: a ball still uncounted counts as settled where it rests.
+  void OnRestWhereItIs();
+  // How many times the ball has been initialised; a routine that outlives one life of the
+  // ball tells by this that the ball has been taken again.
+  int lives() const { return _lives; }
 
   // Read-only views of the private state, for the bowl and for tests.
   bool IsInBowl() const { return _IsInBowl; }
@@ -74,7 +81,7 @@ class Ball : public eng::Component {
  private:
   void OnSoundPlay();
   void OnClone(int cloneQty);
-  eng::Routine OnCloneBall(int cloneQty);
+  static eng::Routine OnCloneBall(eng::Ref<Ball> source, int cloneQty);
   // Counting helpers shared by every rule.
   void Settle(Estate s);
   void Unsettle();
@@ -90,6 +97,7 @@ class Ball : public eng::Component {
   std::vector<eng::Ref<eng::MeshRenderer>> _meshModel;
   eng::Ref<eng::AudioSource> _auidoSource;
   bool isInited = false;
+  int _lives = 0;
 };
 
 }  // namespace mf

@@ -51,14 +51,23 @@ Bowl* Bowl::OnCreate() {
   return bowl;
 }
 
+void Bowl::Awake() {
+  // The lid waits hidden (its template node is inactive); it still knows its material, so
+  // a fake bottle's lid can be re-materialed and read before it is ever shown.
+  if (eng::MeshRenderer* lid = bottleCap.get(); lid && !lid->currentMaterial() && !lid->materialPath.empty())
+    lid->SetMaterial(eng::Material::Load(lid->materialPath));
+}
+
 void Bowl::Start() {
   _text = gameObject().GetComponentInChildren<eng::TextLabel3D>();
   // The label stays put while the bottle sinks.
   if (_text) _text->transform().SetParent(transform().parent(), true);
   SetGetCnt(0);
+  ShowPlate();
   if (targetCnt == 0) {
-    if (bottleCap) {
-      if (auto fake = eng::Material::Load("Model/mFakeBottle")) bottleCap->SetMaterial(fake);
+    if (auto fake = eng::Material::Load("Model/mFakeBottle")) {
+      if (bottleCap) bottleCap->SetMaterial(fake);
+      if (collar) collar->SetMaterial(fake);
     }
     if (Level* level = CurrentLevel()) level->fakeBowl.push_back(this);
     isFilled = true;
@@ -71,9 +80,12 @@ void Bowl::SetGetCnt(int value) {
   if (_text) {
     _remainCnt = std::max(0, targetCnt - _mGetCnt);
     _text->SetText(_remainCnt >= 1 ? eng::Format("{0}", _remainCnt) : std::string());
+    ShowPlate();
   }
   if (_mGetCnt != targetCnt) return;
   isFilled = true;
+  // Full: the lid goes on, and the balls still coming bounce off it.
+  if (lid) lid->SetActive(true);
   Haptics::Inst()->Notification(0);
   std::string fx = eng::Format("Prefabs/Fx/Fx Emoji {0}", eng::Random::Range(1, 6));
   if (eng::GameObject* go = GPoolManager::Inst()->Add(fx, LevelNode(), true)) {
@@ -95,10 +107,22 @@ void Bowl::SetIsOnFloor(bool value) {
   bool fake = level && std::find(level->fakeBowl.begin(), level->fakeBowl.end(), eng::Ref<Bowl>(this)) != level->fakeBowl.end();
   GameManager* gm = GameManager::Inst();
   if (!fake) gm->SetBoomedBowl(gm->BoomedBowl() + 1);
+  ShowBurst();
   OnBoom();
   for (eng::Collider* c : gameObject().GetComponentsInChildren<eng::Collider>()) c->SetEnabled(false);
   gameObject().SetActive(false);
   if (_text) _text->gameObject().SetActive(false);
+}
+
+void Bowl::ShowPlate() {
+  if (!_text) return;
+  if (eng::GameObject* plate = _text->gameObject().FindChild("Plate")) plate->SetActive(!_text->text().empty());
+}
+
+// Glass flies where the bottle stood; the effect gives itself back to the pool.
+void Bowl::ShowBurst() {
+  if (eng::GameObject* fx = GPoolManager::Inst()->Add("Prefabs/Fx/Fx BottleBurst", LevelNode(), true))
+    fx->transform().SetPosition(transform().position() + glm::vec3(0.0f, -2.1f, 0.5f));
 }
 
 void Bowl::OnBoom() {
@@ -148,4 +172,5 @@ eng::GameObject* Bowl::FxEmoji() {
 
 using mf::Bowl;
 
-MF_REGISTER_COMPONENT(Bowl, eng::Field("targetCnt", &Bowl::targetCnt), eng::Field("bottleCap", &Bowl::bottleCap));
+MF_REGISTER_COMPONENT(Bowl, eng::Field("targetCnt", &Bowl::targetCnt), eng::Field("bottleCap", &Bowl::bottleCap),
+                      eng::Field("collar", &Bowl::collar), eng::Field("lid", &Bowl::lid));

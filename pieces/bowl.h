@@ -3,7 +3,12 @@
 // many are still missing. At the target it is filled: a notification vibration and an
 // emoji burst. A bottle that sinks onto the floor bursts: it counts as filled, blows the
 // balls around it away (counting those not yet counted) and disappears. A target of 0 makes
-// a fake bottle, filled from the start, with its own cap.
+// a fake bottle, filled from the start, with its own dark collar.
+//
+// The bottle's mouth is open so the balls are seen going in; its lid ("Cap", solid) only
+// comes on once the bottle is full. The missing count stands on a dark plate (the label's
+// child "Plate") that reads on every background, and a bottle that reaches the floor goes
+// off in a burst of glass ("Prefabs/Fx/Fx BottleBurst").
 #pragma once
 #include <glm/glm.hpp>
 
@@ -35,12 +40,17 @@ class Bowl : public eng::Component {
 
   bool isFilled = false;
   int targetCnt = 0;
-  eng::Ref<eng::MeshRenderer> bottleCap;
+  eng::Ref<eng::MeshRenderer> bottleCap;  // the lid's model
+  eng::Ref<eng::GameObject> lid;          // the lid with its roof, shown once the bottle is full
+  eng::Ref<eng::MeshRenderer> collar;     // the ring round the mouth; dark on a fake bottle
 
+  void Awake() override;
   void Start() override;
 
  private:
   void OnBoom();
+  void ShowPlate();
+  void ShowBurst();
   eng::Routine Boom(glm::vec3 boomPos);
 
   int _mGetCnt = -1;

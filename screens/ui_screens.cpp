@@ -1,5 +1,7 @@
 #include "screens/ui_screens.h"
 
+#include "engine/core/game_object.h"
+#include "screens/cheat.h"
 #include "screens/hud_level.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
@@ -27,6 +29,12 @@ void UiScreens::EnsureHud() {
 
 void UiScreens::UpdateHudLevel() {
   if (HudLevel* hud = HudLevel::Inst()) hud->OnUpdateLv();
+}
+
+void UiScreens::SetCheatMonoBallsToggle(bool on) {
+  eng::Transform* popup = PopupRoot();
+  eng::GameObject* panel = popup ? popup->gameObject()->FindChild("Cheat") : nullptr;
+  if (Cheat* cheat = panel ? panel->GetComponent<Cheat>() : nullptr) cheat->SetMonoBallsToggle(on);
 }
 
 void InstallUiScreens() {

@@ -14,6 +14,7 @@ class UiScreens : public GameScreens {
   eng::GameObject* ClearScreen() override;
   void EnsureHud() override;
   void UpdateHudLevel() override;
+  void SetCheatMonoBallsToggle(bool on) override;
 };
 
 // Installs one UiScreens for the rest of the run (the app does this at start-up).

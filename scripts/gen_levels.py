@@ -4,7 +4,10 @@
 Levels are laid out here in world units (the camera frames about 14 x 25 around the
 origin, floor top at y = -11.5) from a few building blocks: walls between two points,
 pins by their head and pull direction, generators, bottles, blocks, dividers and holes.
-Levels 11 to 30 reuse the layouts of 1 to 10 with their own colours.
+Every level's layout is data (LEVELS below): a list of pieces, each a tuple of its kind and
+its numbers, read by the builders. A layout marked "mirror" is built flipped left to right.
+Pins are numbered in the order they are listed. No pin's knob comes nearer than KNOB_X to a
+side (60 px at 720 wide), so every pin can be dragged.
 
     python3 scripts/gen_levels.py
 """
@@ -143,6 +146,10 @@ class Layout:
         children.append({"name": "Generators", "children": self.gens})
         if self.hint:
             children.append(self.hint)
+        # The referee: balls that leave this box are lost, balls still uncounted once every
+        # pin is out and nothing moves are counted where they rest.
+        children.append({"name": "Play Area", "position": [0, 6, 0],
+                         "components": [{"type": "PlayArea", "halfSize": [7.6, 20.0], "restSeconds": 3.0}]})
         return {
             "name": self.name,
             "components": [{"type": "Level", "bgColor": self.bg, "Bowls": self.bowls}],
@@ -172,217 +179,312 @@ def chute(L, cx, top, bottom, half_top, half_bottom=1.75):
     L.wall(cx + half_top, top, cx + half_bottom, bottom)
 
 
-def peak(L, x, y):
-    """A pointed cap on a wall's upper end, so that no ball can come to rest on it."""
+def post(L, x, y):
+    """A round top on a wall's upper end (a rod seen end on), so no ball stays on it."""
     L.walls.append({
-        "name": "Cap %d" % (len(L.walls) + 1), "position": [r2(x), r2(y), 0], "rotation": [0, 0, 45],
-        "scale": [0.45, 0.45, WALL_D],
+        "name": "Post %d" % (len(L.walls) + 1), "position": [r2(x), r2(y), 0], "rotation": [90, 0, 0],
+        "scale": [0.56, WALL_D, 0.56],
         "components": [
-            {"type": "MeshRenderer", "mesh": "Box", "material": "Model/mDivider", "color": "#DCE3EA"},
-            {"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.1, "restitution": 0.1},
+            {"type": "MeshRenderer", "mesh": "Cylinder", "material": "Model/mDivider", "color": "#DCE3EA"},
+            {"type": "CylinderCollider", "radius": 0.5, "height": 1.0, "direction": 1, "friction": 0.05,
+             "restitution": 0.1},
         ],
     })
 
 
 PROBE = bool(os.environ.get("PROBE_TARGETS"))
 BOWL_Y = -5.0  # bottle mouths; a bottle reaches 4.2 below, leaving room to sink
+KNOB_X = 5.3   # no knob centre further out than this from the middle (60 px from the edge at 720 wide)
+
+# Standard places: the two columns under the hoppers, their gates and their bottles.
+CX = 3.4       # a side column's middle
+GATE_X = 5.1   # a side column's gate pin head (its knob sits 0.2 further out)
+BX = 3.6       # a side bottle's middle
 
 
-def level1(L):
+def build_layout(L, pieces, mirror):
+    """Lays out a level from its list of pieces."""
+    m = -1.0 if mirror else 1.0
+
+    def ang(a):
+        return (180.0 - a) % 360.0 if mirror else a
+
+    for piece in pieces:
+        kind, args = piece[0], list(piece[1:])
+        if kind == "frame":
+            frame(L)
+        elif kind == "hopper":       # cx, top, bottom, half_top[, half_open]
+            args[0] *= m
+            hopper(L, *args)
+        elif kind == "pin":          # head x, head y, pull angle
+            hx, hy, a = args
+            a = ang(a)
+            knob = hx * m + 0.2 * math.cos(math.radians(a))
+            assert abs(knob) <= KNOB_X + 1e-6, "%s: pin knob at x = %.2f is too near the side" % (L.name, knob)
+            L.pin(hx * m, hy, a)
+        elif kind == "wall":         # x0, y0, x1, y1
+            L.wall(args[0] * m, args[1], args[2] * m, args[3])
+        elif kind == "chute":        # cx, top, bottom, half_top[, half_bottom]
+            args[0] *= m
+            chute(L, *args)
+        elif kind == "post":         # x, y
+            post(L, args[0] * m, args[1])
+        elif kind == "gen":          # x, y, qty[, size, radius, random_size, big]
+            args[0] *= m
+            L.gen(*args)
+        elif kind == "big":          # x, y: one big ball for a divider
+            L.gen(args[0] * m, args[1], 1, size=args[2] if len(args) > 2 else 1.6, random_size=False, big=True,
+                  radius=0.3)
+        elif kind == "bowl":         # x, y, target (0 = fake)
+            L.bowl(args[0] * m, args[1], args[2])
+        elif kind == "multiply":
+            L.multiply(args[0] * m, args[1], args[2])
+        elif kind == "minus":
+            L.minus(args[0] * m, args[1], args[2])
+        elif kind == "divider":
+            L.divider(args[0] * m, args[1])
+        elif kind == "hole":         # x, y[, w, depth]
+            args[0] *= m
+            L.hole(*args)
+        else:
+            raise ValueError("%s: unknown piece %r" % (L.name, kind))
+
+
+# Each level: background colour, the pin the hint hand points at, optionally "mirror", and
+# its pieces. The comments say what the player has to see.
+LEVELS = {
     # One chamber, one pin, one bottle.
-    frame(L)
-    hopper(L, 0, 9.0, 3.5, 4.5, 1.7)
-    p = L.pin(3.4, 3.2, 0)
-    chute(L, 0, 0.5, -4.4, 3.2)
-    L.gen(0, 8.0, 15)
-    L.bowl(0, BOWL_Y, 12)
-    L.hint_at(p)
-
-
-def level2(L):
+    1: {"bg": "#A589D6", "hint": 1, "pieces": [
+        ("frame",), ("hopper", 0, 9.0, 3.5, 4.5, 1.7), ("pin", 3.4, 3.2, 0), ("chute", 0, 0.5, -4.4, 3.2),
+        ("gen", 0, 8.0, 15), ("bowl", 0, BOWL_Y, 12)]},
     # Two chambers, two pins, one bottle that needs both.
-    frame(L)
-    hopper(L, -3.5, 9.5, 4.2, 3.0)
-    hopper(L, 3.5, 9.5, 4.2, 3.0)
-    a = L.pin(-6.4, 3.9, 180)
-    L.pin(6.4, 3.9, 0)
-    chute(L, 0, 2.6, -4.4, EDGE)
-    L.gen(-3.5, 8.5, 10)
-    L.gen(3.5, 8.5, 10)
-    L.bowl(0, BOWL_Y, 16)
-    L.hint_at(a)
-
-
-def level3(L):
-    # The ramp pin leads the balls to the bottle; pulled first, it drops them on the floor.
-    frame(L)
-    hopper(L, -2.5, 11.0, 6.2, 3.5)
-    gate = L.pin(0.8, 5.9, 0)
-    L.pin(-5.6, 2.6, 158)  # ramp down to the right, pulled out up and left
-    L.wall(-0.6, -0.4, 1.85, -4.4)  # the bottle's funnel; its top hides under the ramp's end
-    L.wall(EDGE, 0.8, 5.35, -4.4)
-    L.gen(-2.5, 10.0, 15)
-    L.bowl(3.6, BOWL_Y, 12)
-    L.hint_at(gate)
-
-
-def level4(L):
-    # A fake bottle under the chamber: the ramp pin must stay until the balls have passed.
-    frame(L)
-    hopper(L, 3.0, 11.5, 6.2, 3.3)
-    gate = L.pin(-0.6, 5.9, 180)
-    L.pin(6.0, 3.6, 25)              # ramp down to the left, pulled out up and right
-    L.wall(0.8, 0.75, -2.4, -0.5)    # slide on to the real bottle
-    L.wall(-EDGE, 0.6, -6.25, -4.4)  # real bottle's funnel
-    L.wall(-1.5, -1.2, -2.75, -4.4)
-    L.wall(EDGE, -0.4, 4.75, -4.4)   # fake bottle's funnel
-    L.gen(3.0, 10.5, 16)
-    L.bowl(-4.5, BOWL_Y, 13)
-    L.bowl(3.0, BOWL_Y, 0)
-    L.hint_at(gate)
-
-
-def level5(L):
+    2: {"bg": "#6FA8DC", "hint": 1, "pieces": [
+        ("frame",), ("hopper", -3.4, 9.5, 4.2, 3.0), ("hopper", 3.4, 9.5, 3.9, 3.0),
+        ("pin", -5.1, 3.9, 180), ("pin", 5.1, 3.6, 0), ("chute", 0, 2.4, -4.4, EDGE),
+        ("gen", -3.4, 8.5, 10), ("gen", 3.4, 8.5, 10), ("bowl", 0, BOWL_Y, 16)]},
+    # A ramp pin under the chamber rolls the balls past the bottle: it goes first.
+    3: {"bg": "#F6B26B", "hint": 2, "pieces": [
+        ("frame",), ("hopper", 0, 11.0, 6.2, 3.5), ("pin", 3.6, 5.9, 0),
+        ("pin", 4.4, 4.2, 20),              # ramp down to the left, pulled out up and right
+        ("chute", 0, 0.5, -4.4, 2.0),
+        ("gen", 0, 10.0, 15), ("bowl", 0, BOWL_Y, 12)]},
+    # The ramp pin leads into a fake bottle; pulled first, the balls drop into the real one.
+    4: {"bg": "#93C47D", "hint": 2, "pieces": [
+        ("frame",), ("hopper", 3.0, 11.5, 6.2, 3.3), ("pin", -0.6, 5.9, 180),
+        ("pin", 5.1, 3.8, 25),              # ramp down to the left, to the fake bottle
+        ("chute", 3.4, 0.4, -4.4, 2.3), ("wall", -EDGE, 0.6, -5.25, -4.4), ("wall", -0.6, 0.0, -1.75, -4.4),
+        ("post", -0.6, 0.0),
+        ("gen", 3.0, 10.5, 16), ("bowl", 3.4, BOWL_Y, 13), ("bowl", -3.5, BOWL_Y, 0)]},
     # A multiply block triples the balls; the ramp pin below it tips them into a hole.
-    frame(L)
-    hopper(L, -3.0, 12.0, 8.2, 2.8)
-    gate = L.pin(0.3, 7.9, 0)
-    L.multiply(-3.0, 5.2, 3)
-    trap = L.pin(-5.3, 2.6, 160)     # ramp down to the right into the hole
-    L.hole(2.1, -0.8, w=3.6, depth=3.0)
-    peak(L, 0.3, -0.8)
-    peak(L, 3.9, -0.8)
-    L.wall(-EDGE, 0.4, -4.75, -4.4)  # bottle funnel
-    L.wall(0.3, -0.8, -1.25, -4.4)   # shares the hole's capped corner
-    L.gen(-3.0, 11.0, 7, radius=1.2)
-    L.bowl(-3.0, BOWL_Y, 22)
-    L.hint_at(trap)
-
-
-def level6(L):
+    5: {"bg": "#E06666", "hint": 2, "pieces": [
+        ("frame",), ("hopper", -3.0, 12.0, 8.2, 2.8), ("pin", 0.3, 7.9, 0), ("multiply", -3.0, 5.2, 3),
+        ("pin", -5.1, 2.6, 160),            # ramp down to the right into the hole
+        ("hole", 2.1, -0.8, 3.6, 3.0), ("post", 0.3, -0.8), ("post", 3.9, -0.8),
+        ("wall", -EDGE, 0.4, -4.75, -4.4), ("wall", 0.3, -0.8, -1.25, -4.4),
+        ("gen", -3.0, 11.0, 7, 0.8, 1.2), ("bowl", -3.0, BOWL_Y, 22)]},
     # Two ways down to one bottle: past a minus 10 or past a minus 3.
-    frame(L)
-    hopper(L, 0.0, 12.0, 8.2, 3.5)
-    gate = L.pin(3.6, 7.9, 0)
-    ramp = L.pin(3.0, 6.2, 20)       # ramp down to the left, pulled out up and right
-    L.minus(-4.5, 1.0, 10)
-    L.minus(0.0, 3.0, 3)
-    chute(L, 0, 0.8, -4.4, EDGE)
-    L.gen(0.0, 11.0, 20)
-    L.bowl(0.0, BOWL_Y, 14)
-    L.hint_at(ramp)
-
-
-def level7(L):
-    # Two big balls: the ramp takes them to the divider, which breaks them into small ones
-    # over the bottle. Without the ramp they drop past the bottle to the floor.
-    frame(L)
-    hopper(L, -3.5, 12.3, 8.3, 3.2, 1.9)
-    gate = L.pin(0.2, 8.0, 0)
-    L.pin(-6.6, 6.3, 160)            # ramp down to the right, pulled out up and left
-    L.wall(1.9, 6.8, 1.9, 4.3)       # stops the big balls above the divider
-    L.divider(0.9, 2.5)
-    L.wall(-1.4, 0.8, -0.25, -4.4)   # bottle funnel
-    peak(L, -1.4, 0.8)
-    L.wall(EDGE, 1.2, 3.25, -4.4)
-    L.gen(-4.5, 11.0, 1, size=1.6, random_size=False, big=True, radius=0.3)
-    L.gen(-2.5, 11.6, 1, size=1.6, random_size=False, big=True, radius=0.3)
-    L.bowl(1.5, BOWL_Y, 24)
-    L.hint_at(gate)
-
-
-def level8(L):
-    # Two bottles; the right chamber's balls need the ramp pin, or they drop into the hole.
-    frame(L)
-    hopper(L, -4.2, 12.0, 7.5, 2.6)
-    hopper(L, 4.6, 12.0, 7.5, 2.4)
-    a = L.pin(-6.6, 7.2, 180)
-    L.pin(6.6, 7.2, 0)
-    L.pin(6.6, 4.4, 14)              # ramp down to the left, pulled out up and right
-    L.hole(5.1, -1.0, w=3.8, depth=2.6)  # its right wall hides in the side wall
-    L.wall(3.2, 1.6, 3.2, -1.0)      # bottle B's right side, over the hole's left wall
-    peak(L, 3.2, 1.6)
-    L.wall(-EDGE, 0.4, -5.95, -4.4)  # bottle A funnel
-    L.wall(-2.0, -0.6, -2.45, -4.4)
-    peak(L, -2.0, -0.6)
-    L.wall(-1.6, 2.8, -0.95, -4.4)   # bottle B funnel, tall on the left to stop the balls
-    peak(L, -1.6, 2.8)
-    L.gen(-4.2, 11.0, 12, radius=1.2)
-    L.gen(4.6, 11.0, 14, radius=1.2)
-    L.bowl(-4.2, BOWL_Y, 10)
-    L.bowl(0.6, BOWL_Y, 11)
-    L.hint_at(a)
-
-
-def level9(L):
+    6: {"bg": "#76A5AF", "hint": 2, "pieces": [
+        ("frame",), ("hopper", 0.0, 12.0, 8.2, 3.5), ("pin", 3.6, 7.9, 0),
+        ("pin", 3.0, 6.2, 20),              # ramp down to the left, pulled out up and right
+        ("minus", -4.5, 1.0, 10), ("minus", 0.0, 3.0, 3), ("chute", 0, 0.8, -4.4, EDGE),
+        ("gen", 0.0, 11.0, 20), ("bowl", 0.0, BOWL_Y, 14)]},
+    # Two big balls over a divider that breaks them into small ones over the bottle; the ramp
+    # pin rolls them past it to the floor, so it goes first.
+    7: {"bg": "#FFD966", "hint": 2, "pieces": [
+        ("frame",), ("hopper", -3.4, 12.3, 8.3, 3.2, 1.9), ("pin", 0.2, 8.0, 0),
+        ("pin", -5.1, 6.6, 160),            # ramp down to the right, pulled out up and left
+        ("divider", -3.4, 3.2), ("chute", -3.4, 1.2, -4.4, 3.4),
+        ("big", -4.4, 11.0), ("big", -2.4, 11.6), ("bowl", -3.4, BOWL_Y, 14)]},
+    # Two bottles; the right chamber's ramp pin tips its balls into the hole: it goes first.
+    8: {"bg": "#8E7CC3", "hint": 3, "pieces": [
+        ("frame",), ("hopper", -CX, 12.0, 7.5, 2.6), ("hopper", CX, 12.0, 7.5, 2.6),
+        ("pin", -GATE_X, 7.2, 180), ("pin", GATE_X, 6.9, 0),
+        ("pin", GATE_X, 5.4, 20),           # ramp down to the left into the hole
+        ("wall", -1.3, 5.2, -1.3, 0.2), ("post", -1.3, 5.2), ("hole", 0.0, 0.2, 2.6, 2.4),
+        ("chute", -BX, -0.6, -4.4, 2.2), ("chute", BX, -0.6, -4.4, 2.2),
+        ("gen", -CX, 11.0, 12, 0.8, 1.2), ("gen", CX, 11.0, 14, 0.8, 1.2),
+        ("bowl", -BX, BOWL_Y, 10), ("bowl", BX, BOWL_Y, 11)]},
     # Left: a multiply block. Right: a minus block. The ramp pin would send the right
     # chamber's balls to the left bottle, so it goes first.
-    frame(L)
-    hopper(L, -3.5, 12.3, 9.0, 2.6)
-    hopper(L, 3.5, 12.3, 9.0, 2.6)
-    L.pin(-6.6, 8.7, 180)
-    L.pin(6.6, 8.7, 0)
-    ramp = L.pin(6.6, 7.6, 20)       # ramp down to the left, pulled out up and right
-    L.wall(1.2, 5.4, -2.5, 4.3)      # slide on to the multiply block
-    L.multiply(-3.5, 2.6, 3)
-    L.minus(3.5, 1.5, 4)
-    L.wall(-EDGE, 0.6, -5.25, -4.4)
-    L.wall(0.0, 0.0, -1.75, -4.4)
-    L.wall(0.0, 0.0, 1.75, -4.4)
-    peak(L, 0.0, 0.0)
-    L.wall(EDGE, 0.6, 5.25, -4.4)
-    L.gen(-3.5, 11.5, 6, radius=1.0)
-    L.gen(3.5, 11.5, 10, radius=1.0)
-    L.bowl(-3.5, BOWL_Y, 18)
-    L.bowl(3.5, BOWL_Y, 5)
-    L.hint_at(ramp)
-
-
-def level10(L):
+    9: {"bg": "#C27BA0", "hint": 3, "pieces": [
+        ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6), ("hopper", CX, 12.3, 9.0, 2.6),
+        ("pin", -GATE_X, 8.7, 180), ("pin", GATE_X, 8.4, 0),
+        ("pin", GATE_X, 7.3, 20),           # ramp down to the left, pulled out up and right
+        ("wall", 5.7, 7.1, EDGE, 8.0),      # turns balls bounced past the ramp's head back on to it
+        ("wall", 1.0, 5.2, -2.3, 4.2),      # slide on to the multiply block
+        ("multiply", -CX, 2.6, 3), ("minus", CX, 1.5, 4),
+        ("wall", -EDGE, 0.6, -5.25, -4.4), ("wall", 0.0, 0.0, -1.75, -4.4), ("wall", 0.0, 0.0, 1.75, -4.4),
+        ("wall", 0.0, 0.0, 0.0, 3.0), ("post", 0.0, 3.0), ("wall", EDGE, 0.6, 5.25, -4.4),
+        ("gen", -CX, 11.5, 6, 0.8, 1.0), ("gen", CX, 11.5, 10, 0.8, 1.0),
+        ("bowl", -BX, BOWL_Y, 18), ("bowl", BX, BOWL_Y, 5)]},
     # Everything at once: a big ball for the divider, a multiply and a minus block, a hole
     # behind a ramp pin, two bottles and a fake one between them.
-    frame(L)
-    hopper(L, -4.2, 12.3, 9.5, 2.5, 1.9)
-    hopper(L, 4.2, 12.3, 10.0, 2.4)
-    L.pin(-1.0, 9.2, 0)
-    L.pin(6.6, 9.7, 0)
-    trap = L.pin(6.6, 5.6, 20)       # ramp down to the left into the hole
-    L.divider(-4.2, 5.5)
-    L.wall(-1.6, 8.6, -1.6, 1.0)     # keeps the divided balls on the left
-    peak(L, -1.6, 8.6)
-    L.wall(-1.6, 1.0, -2.75, -4.4)   # bottle A funnel
-    L.wall(-EDGE, 2.0, -6.25, -4.4)
-    L.multiply(4.2, 7.6, 3)
-    L.minus(4.6, 1.2, 6)
-    L.hole(-0.2, 2.8, w=2.8, depth=3.4)  # its left wall is the separator
-    peak(L, 1.2, 2.8)
-    L.wall(1.9, -0.5, 2.75, -4.4)    # bottle B funnel
-    L.wall(EDGE, 0.5, 6.25, -4.4)
-    L.gen(-4.2, 11.0, 1, size=1.7, random_size=False, big=True, radius=0.3)
-    L.gen(4.2, 11.5, 6, radius=1.0)
-    L.bowl(-4.5, BOWL_Y, 13)
-    L.bowl(0.0, BOWL_Y, 0)
-    L.bowl(4.5, BOWL_Y, 14)
-    L.hint_at(trap)
+    10: {"bg": "#6D9EEB", "hint": 3, "pieces": [
+        ("frame",), ("hopper", -4.0, 12.3, 9.5, 2.5, 1.9), ("hopper", CX, 12.3, 10.0, 2.4),
+        ("pin", -0.8, 9.2, 0), ("pin", GATE_X, 9.7, 0),
+        ("pin", GATE_X, 5.6, 20),           # ramp down to the left into the hole
+        ("divider", -4.0, 5.5), ("wall", -1.6, 8.6, -1.6, 1.0), ("post", -1.6, 8.6),
+        ("wall", -1.6, 1.0, -2.75, -4.4), ("wall", -EDGE, 2.0, -6.25, -4.4),
+        ("multiply", CX, 7.6, 3), ("minus", 4.4, 1.2, 6),
+        ("hole", -0.2, 2.8, 2.8, 3.4), ("post", 1.2, 2.8),
+        ("wall", 1.9, -0.5, 2.75, -4.4), ("wall", EDGE, 0.5, 6.25, -4.4),
+        ("big", -4.0, 11.0, 1.7), ("gen", CX, 11.5, 6, 0.8, 1.0),
+        ("bowl", -4.5, BOWL_Y, 13), ("bowl", 0.0, BOWL_Y, 0), ("bowl", 4.5, BOWL_Y, 12)]},
+}
+
+# Pieces of the side columns, written for the left one (a "mirror" level flips them).
+def side(qty, gate_y=8.7, size=0.8):
+    """A chamber in the left column, its gate pin and its balls."""
+    return [("hopper", -CX, 12.3, 9.0, 2.6), ("pin", -GATE_X, gate_y, 180), ("gen", -CX, 11.5, qty, size, 1.0)]
 
 
-LEVELS = {1: level1, 2: level2, 3: level3, 4: level4, 5: level5, 6: level6, 7: level7, 8: level8, 9: level9,
-          10: level10}
+def right_side(qty, gate_y=8.4, size=0.8):
+    return [("hopper", CX, 12.3, 9.0, 2.6), ("pin", GATE_X, gate_y, 0), ("gen", CX, 11.5, qty, size, 1.0)]
 
-COLOURS = [
-    "#A589D6", "#6FA8DC", "#F6B26B", "#93C47D", "#E06666", "#76A5AF", "#FFD966", "#8E7CC3", "#C27BA0", "#6D9EEB",
-    "#B4A7D6", "#9FC5E8", "#F9CB9C", "#B6D7A8", "#EA9999", "#A2C4C9", "#FFE599", "#D5A6BD", "#A4C2F4", "#B7B7E0",
-    "#7EC8A9", "#E6B8AF", "#C9DAF8", "#F4CCCC", "#D9EAD3", "#FCE5CD", "#CFE2F3", "#D9D2E9", "#EAD1DC", "#FFF2CC",
-]
+
+LEFT_RAMP = ("pin", -GATE_X, 7.2, 160)   # under the left chamber, down to the middle
+RIGHT_RAMP = ("pin", GATE_X, 7.0, 20)    # under the right chamber, down to the middle
+LEFT_BOTTLE_CHUTE = ("chute", -BX, 0.5, -4.4, 2.4)
+RIGHT_BOTTLE_CHUTE = ("chute", BX, 0.5, -4.4, 2.4)
+
+
+def middle_hole(stop_x):
+    """A hole in the middle; a wall at stop_x (the far side) stops balls rolled off a ramp."""
+    return [("wall", stop_x, 5.6, stop_x, 1.0), ("post", stop_x, 5.6), ("hole", 0.0, 1.0, 2.0, 2.4),
+            ("post", -stop_x, 1.0)]
+
+
+def middle_fake(stop_x):
+    """A fake bottle in the middle, under a funnel; a wall at stop_x stops rolled balls."""
+    return [("wall", stop_x, 5.6, stop_x, 0.6), ("post", stop_x, 5.6), ("wall", -stop_x, 2.0, -stop_x, 0.6),
+            ("post", -stop_x, 2.0), ("bowl", 0.0, -1.0, 0)]
+
+
+LEVELS.update({
+    # The ramp pin under the chamber rolls the balls into the hole; the multiply block waits below.
+    11: {"bg": "#B4A7D6", "hint": 2, "pieces": [
+        ("frame",), *side(8), LEFT_RAMP, *middle_hole(1.0), ("multiply", -CX, 3.2, 2), LEFT_BOTTLE_CHUTE,
+        ("bowl", -BX, BOWL_Y, 18), ("bowl", BX, BOWL_Y, 0)]},
+    # The same trap the other way round, into a fake bottle, with a minus block over the real one.
+    12: {"bg": "#9FC5E8", "hint": 2, "mirror": True, "pieces": [
+        ("frame",), *side(18), LEFT_RAMP, *middle_fake(1.0), ("minus", -CX, 3.2, 4), LEFT_BOTTLE_CHUTE,
+        ("bowl", -BX, BOWL_Y, 11)]},
+    # Two chambers, two bottles; the right ramp would send the right balls to the left bottle.
+    13: {"bg": "#F9CB9C", "hint": 3, "pieces": [
+        ("frame",), *side(10), *right_side(10), RIGHT_RAMP, LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE,
+        ("post", 0.0, 0.5), ("bowl", -BX, BOWL_Y, 8), ("bowl", BX, BOWL_Y, 8)]},
+    # A big ball breaks on the left; the right balls have a trap ramp into the hole.
+    14: {"bg": "#B6D7A8", "hint": 3, "pieces": [
+        ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6, 1.9), ("pin", -GATE_X, 8.7, 180), ("big", -CX, 11.2, 1.6),
+        ("divider", -CX, 4.2), *right_side(9), RIGHT_RAMP, *middle_hole(-1.0), LEFT_BOTTLE_CHUTE,
+        RIGHT_BOTTLE_CHUTE, ("bowl", -BX, BOWL_Y, 8), ("bowl", BX, BOWL_Y, 7)]},
+    # Two gates one under the other, and a ramp under them that rolls the balls to the floor.
+    15: {"bg": "#EA9999", "hint": 3, "pieces": [
+        ("frame",), ("hopper", 0.0, 12.3, 9.2, 2.8), ("pin", 3.0, 8.9, 0), ("pin", -3.0, 8.4, 180),
+        ("pin", 4.4, 6.4, 20), ("multiply", 0.0, 2.8, 2), ("chute", 0.0, 0.8, -4.4, 2.0),
+        ("gen", 0.0, 11.5, 9, 0.8, 1.2), ("bowl", 0.0, BOWL_Y, 20)]},
+    # Left: a multiply block for the left bottle. Right: a minus block. The left ramp would
+    # pour the multiplied balls into the right bottle.
+    16: {"bg": "#A2C4C9", "hint": 3, "pieces": [
+        ("frame",), *side(7), *right_side(12), LEFT_RAMP, ("multiply", -CX, 4.0, 3), ("minus", CX, 4.0, 5),
+        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("post", 0.0, 0.5),
+        ("bowl", -BX, BOWL_Y, 20), ("bowl", BX, BOWL_Y, 5)]},
+    # Two bottles and a fake one in the middle that the right ramp feeds.
+    17: {"bg": "#FFE599", "hint": 3, "mirror": True, "pieces": [
+        ("frame",), *side(9), *right_side(9), RIGHT_RAMP, *middle_fake(-1.0), ("multiply", -CX, 3.2, 2),
+        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("bowl", -BX, BOWL_Y, 11), ("bowl", BX, BOWL_Y, 7)]},
+    # Both chambers have a trap ramp into the one hole: both ramps before either gate.
+    18: {"bg": "#D5A6BD", "hint": 3, "pieces": [
+        ("frame",), *side(10), *right_side(10), LEFT_RAMP, RIGHT_RAMP, ("hole", 0.0, 1.6, 2.4, 2.4),
+        ("post", -1.2, 1.6), ("post", 1.2, 1.6), LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE,
+        ("bowl", -BX, BOWL_Y, 7), ("bowl", BX, BOWL_Y, 7)]},
+    # A big ball over a divider; the ramp pin would roll it on to a minus block that takes it whole.
+    19: {"bg": "#A4C2F4", "hint": 2, "pieces": [
+        ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6, 1.9), ("pin", -GATE_X, 8.7, 180), ("big", -CX, 11.2, 1.6),
+        LEFT_RAMP, ("divider", -CX, 4.0), ("minus", 0.6, 3.4, 1), *right_side(8), ("multiply", CX + 0.6, 6.0, 2),
+        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("bowl", -BX, BOWL_Y, 7), ("bowl", BX, BOWL_Y, 16)]},
+    # Everything at once: the big ball, a multiply and a minus block, a trap ramp into the
+    # hole and a fake bottle.
+    20: {"bg": "#B7B7E0", "hint": 3, "pieces": [
+        ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6, 1.9), ("pin", -GATE_X, 8.7, 180), ("big", -CX, 11.2, 1.7),
+        ("divider", -CX, 4.4), *right_side(7), ("multiply", CX, 3.6, 3), RIGHT_RAMP,
+        *middle_hole(-1.0), ("minus", CX, 1.6, 4), LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE,
+        ("bowl", -BX, BOWL_Y, 8), ("bowl", BX, BOWL_Y, 12)]},
+})
+
+LEVELS.update({
+    # The ramp pin rolls the balls on to a deep minus block that takes them all; pulled
+    # first, it lets them drop through a multiply block into the bottle.
+    21: {"bg": "#7EC8A9", "hint": 2, "pieces": [
+        ("frame",), ("hopper", 0.0, 12.3, 9.2, 2.8), ("pin", 3.0, 8.9, 0),
+        ("pin", 4.4, 7.0, 20), ("minus", -4.2, 3.6, 20), ("multiply", 0.0, 3.0, 2), ("chute", 0.0, 0.8, -4.4, 2.4),
+        ("gen", 0.0, 11.5, 10, 0.8, 1.2), ("bowl", 0.0, BOWL_Y, 22)]},
+    # Two chambers over a shared multiply block; the left ramp sends the left balls into a
+    # fake bottle before they reach it.
+    22: {"bg": "#E6B8AF", "hint": 3, "mirror": True, "pieces": [
+        ("frame",), *side(6), *right_side(6), LEFT_RAMP, *middle_fake(1.0), ("multiply", -CX, 3.2, 3),
+        ("multiply", CX, 3.2, 2), LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE,
+        ("bowl", -BX, BOWL_Y, 14), ("bowl", BX, BOWL_Y, 12)]},
+    # Two gates in a row on the left, a trap ramp on the right into the hole.
+    23: {"bg": "#C9DAF8", "hint": 4, "pieces": [
+        ("frame",), *side(10), ("pin", -GATE_X + 0.2, 7.6, 180), *right_side(10), RIGHT_RAMP,
+        *middle_hole(-1.0), ("minus", -CX, 3.4, 3), LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE,
+        ("bowl", -BX, BOWL_Y, 4), ("bowl", BX, BOWL_Y, 8)]},
+    # Both ramps lead to the other side's bottle, and the right one's minus block eats most
+    # of what comes over from the left: each ramp goes before its gate.
+    24: {"bg": "#F4CCCC", "hint": 3, "pieces": [
+        ("frame",), *side(8), *right_side(14), LEFT_RAMP, RIGHT_RAMP, ("minus", CX, 2.2, 6),
+        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("post", 0.0, 0.5),
+        ("bowl", -BX, BOWL_Y, 7), ("bowl", BX, BOWL_Y, 6)]},
+    # A big ball on each side; the right ramp rolls its big ball into the hole.
+    25: {"bg": "#D9EAD3", "hint": 3, "mirror": True, "pieces": [
+        ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6, 1.9), ("pin", -GATE_X, 8.7, 180), ("big", -CX, 11.2, 1.5),
+        ("hopper", CX, 12.3, 9.0, 2.6, 1.9), ("pin", GATE_X, 8.4, 0), ("big", CX, 11.2, 1.8),
+        ("divider", -CX, 4.2), ("divider", CX, 3.6), RIGHT_RAMP, *middle_hole(-1.0),
+        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("bowl", -BX, BOWL_Y, 7), ("bowl", BX, BOWL_Y, 10)]},
+    # Both chambers have a trap ramp into the fake bottle in the middle; a multiply block on
+    # the left, a minus block on the right.
+    26: {"bg": "#FCE5CD", "hint": 3, "pieces": [
+        ("frame",), *side(8), *right_side(9), LEFT_RAMP, RIGHT_RAMP, ("wall", -1.0, 5.0, -1.0, 0.6),
+        ("wall", 1.0, 5.0, 1.0, 0.6), ("post", -1.0, 5.0), ("post", 1.0, 5.0), ("bowl", 0.0, -1.0, 0),
+        ("multiply", -CX, 3.2, 2), ("minus", CX, 2.2, 3), LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE,
+        ("bowl", -BX, BOWL_Y, 17), ("bowl", BX, BOWL_Y, 5)]},
+    # Four pins: two gates and two ramps; the left ramp feeds a minus block, the right one the hole.
+    27: {"bg": "#CFE2F3", "hint": 3, "pieces": [
+        ("frame",), *side(9), *right_side(9), LEFT_RAMP, RIGHT_RAMP, ("hole", 0.0, 1.6, 2.4, 2.4),
+        ("post", -1.2, 1.6), ("post", 1.2, 1.6), ("multiply", -CX, 3.4, 2), ("multiply", CX, 3.4, 2),
+        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("bowl", -BX, BOWL_Y, 18), ("bowl", BX, BOWL_Y, 18)]},
+    # The left balls must go through the multiply block; the left ramp takes them to a fake
+    # bottle, and the right chamber's minus block eats the first few.
+    28: {"bg": "#D9D2E9", "hint": 3, "mirror": True, "pieces": [
+        ("frame",), *side(7), *right_side(14), LEFT_RAMP, *middle_fake(1.0), ("multiply", -CX, 3.2, 3),
+        ("minus", CX, 4.3, 8), LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE,
+        ("bowl", -BX, BOWL_Y, 20), ("bowl", BX, BOWL_Y, 5)]},
+    # Two gates on the right, one on the left, a ramp that tips the right balls left.
+    29: {"bg": "#EAD1DC", "hint": 4, "pieces": [
+        ("frame",), *side(8), *right_side(8), ("pin", GATE_X - 0.2, 7.9, 0), RIGHT_RAMP,
+        ("multiply", CX, 3.2, 3), ("minus", -CX, 3.4, 2), LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE,
+        ("post", 0.0, 0.5), ("bowl", -BX, BOWL_Y, 5), ("bowl", BX, BOWL_Y, 22)]},
+    # The last: a big ball and a divider, multiply and minus blocks, a hole, a fake bottle and
+    # four pins.
+    30: {"bg": "#FFF2CC", "hint": 3, "pieces": [
+        ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6, 1.9), ("pin", -GATE_X, 8.7, 180), ("big", -CX, 11.2, 1.6),
+        *right_side(8), LEFT_RAMP, RIGHT_RAMP, ("divider", -CX, 4.0), ("multiply", CX, 3.4, 2),
+        ("hole", 0.0, 1.6, 2.4, 2.4), ("post", -1.2, 1.6), ("post", 1.2, 1.6), ("minus", CX, 1.5, 3),
+        LEFT_BOTTLE_CHUTE, RIGHT_BOTTLE_CHUTE, ("bowl", -BX, BOWL_Y, 8), ("bowl", BX, BOWL_Y, 10)]},
+})
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    base = sorted(LEVELS)
+    assert sorted(LEVELS) == list(range(1, 31)), "levels 1 to 30, each its own layout"
+    colours = [LEVELS[n]["bg"] for n in LEVELS]
+    assert len(set(colours)) == 30, "every level has its own colour"
     for n in range(1, 31):
-        layout = LEVELS.get(n) or LEVELS[base[(n - 1) % len(base)]]
-        L = Layout("Level %d" % n, COLOURS[n - 1])
-        layout(L)
+        level = LEVELS[n]
+        L = Layout("Level %d" % n, level["bg"])
+        build_layout(L, level["pieces"], level.get("mirror", False))
+        L.hint_at(level["hint"])
         with open(os.path.join(OUT, "Level %d.json" % n), "w") as f:
             json.dump(L.build(), f, indent=1)
             f.write("\n")

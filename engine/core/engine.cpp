@@ -342,7 +342,9 @@ void Engine::ActivateLoadedScene() {
   if (l.progress_ < 0.9f || !l.allowSceneActivation) return;
   auto keep = pendingLoad_;
   pendingLoad_.reset();
-  ActivateScene(l.name_, l.build_);
+  // The builder has said what is wrong with the scene; whoever runs the frames decides what
+  // a broken scene means for the run.
+  if (!ActivateScene(l.name_, l.build_)) failedScene_ = l.name_;
   l.progress_ = 1.0f;
   l.done_ = true;
 }

@@ -101,6 +101,8 @@ class Engine {
   // Starts a background load; the scene replaces the active one at the end of the frame in
   // which it is done and allowed to activate. Answers nullptr for a missing or broken scene.
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+  // The background-loaded scene that could not be built when it activated ("" when none).
+  const std::string& failedScene() const { return failedScene_; }
 
   Scheduler& scheduler() { return scheduler_; }
 
@@ -165,6 +167,7 @@ class Engine {
   std::vector<EngineSystem*> systemOrder_;
   int building_ = 0;
   bool resetting_ = false;
+  std::string failedScene_;
 };
 
 }  // namespace eng

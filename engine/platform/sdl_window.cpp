@@ -180,6 +180,12 @@ void Window::DrawableSize(int& w, int& h) const {
   if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &w, &h);
 }
 
+void Window::SetTextInput(bool on) {
+  if (!isOpen()) return;
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
 void Window::Swap() {
   if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }

@@ -42,6 +42,8 @@ class Window {
   // Typed text (UTF-8), and the editing keys: 0 Backspace, 1 Enter, 2 Escape.
   std::function<void(const std::string&)> onText;
   std::function<void(int)> onEditKey;
+  // Starts or stops text input (SDL's; on phones it shows or hides the system keyboard).
+  void SetTextInput(bool on);
 
   void DrawableSize(int& w, int& h) const;
   void Swap();

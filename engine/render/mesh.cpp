@@ -122,6 +122,12 @@ MeshData Bottle() {
   return Lathe("Bottle", p, 40);
 }
 
+// A short open tube: outer diameter 1, height 1 along Y, walls 0.08 thick (a bottle's collar).
+MeshData Ring() {
+  const float R = 0.5f, r = 0.42f;
+  return Lathe("Ring", {{r, -0.5f}, {r, 0.5f}, {R, 0.5f}, {R, -0.5f}, {r, -0.5f}}, 40);
+}
+
 // Box faces: outward normal n and in-face axes u, v with cross(u, v) == n.
 struct Face {
   glm::vec3 n, u, v;
@@ -184,7 +190,7 @@ MeshData Quad() {
 const std::map<std::string, std::unique_ptr<MeshData>>& All() {
   static const auto all = [] {
     std::map<std::string, std::unique_ptr<MeshData>> m;
-    for (MeshData d : {Sphere(), Box(), RoundedBox(), Cylinder(), Capsule(), Quad(), Bottle()}) {
+    for (MeshData d : {Sphere(), Box(), RoundedBox(), Cylinder(), Capsule(), Quad(), Bottle(), Ring()}) {
       std::string name = d.name;
       m[name] = std::make_unique<MeshData>(std::move(d));
     }

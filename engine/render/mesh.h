@@ -10,6 +10,7 @@
 //   "Quad"       1 x 1 in the XY plane, facing +Z (towards a camera on +Z)
 //   "Bottle"     an open-mouthed glass jar: outer diameter 1, height 1 along Y, walls 0.04
 //                thick, a rounded bottom and a lip; the mouth's inner diameter is 0.8
+//   "Ring"       an open tube: outer diameter 1, inner 0.84, height 1 along Y
 // Triangles wind counter-clockwise seen from outside; texture coordinates run 0..1.
 #pragma once
 #include <cstdint>

@@ -239,7 +239,20 @@ void UiSystem::PointerUp(const glm::vec2& screen) {
 // ---- text input ----
 
 InputField* UiSystem::focused() const { return focused_.get(); }
-void UiSystem::Focus(InputField* field) { focused_ = field; }
+namespace {
+std::function<void(bool)>& TextInputHook() {
+  static std::function<void(bool)> hook;
+  return hook;
+}
+}  // namespace
+
+void UiSystem::SetTextInputHook(std::function<void(bool)> hook) { TextInputHook() = std::move(hook); }
+
+void UiSystem::Focus(InputField* field) {
+  const bool was = focused_.get() != nullptr;
+  focused_ = field;
+  if (was != (field != nullptr) && TextInputHook()) TextInputHook()(field != nullptr);
+}
 
 void UiSystem::FeedText(const std::string& utf8) {
   if (InputField* f = focused_.get()) f->Type(utf8);

@@ -16,6 +16,7 @@
 // Headless runs lay out and hit-test the same way, so tests press buttons by their screen
 // rectangles through the real pointer path.
 #pragma once
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,6 +83,9 @@ class UiSystem : public EngineSystem, public UiPointerTarget {
   void FeedKey(Key key);
   InputField* focused() const;
   void Focus(InputField* field);
+  // Told when typing starts (a field took the focus) and ends: the window shows the
+  // platform's text input then (the on-screen keyboard on phones).
+  static void SetTextInputHook(std::function<void(bool)> hook);
 
   // Pointer routing (called by the pointer system for each sample).
   bool PointerDown(const glm::vec2& screen) override;

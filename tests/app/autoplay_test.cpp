@@ -6,6 +6,8 @@
 
 #include "app/autoplay.h"
 #include "app/options.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/store/store.h"
 #include "tests/game/in_game_fixture.h"
 
@@ -31,7 +33,7 @@ class AutoplayTest : public InGameTest {
 TEST_F(AutoplayTest, PrintsOneLineWithTheOutcomeAndStoresTheLevel) {
   Options o;
   o.level = 3;
-  o.pulls = {1, 2};
+  o.pulls = {2, 1};  // the ramp first, then the gate
   o.seed = 5;
   std::string out, err;
   EXPECT_EQ(Run(o, out, err), 0) << err;
@@ -59,6 +61,41 @@ TEST_F(AutoplayTest, BadFlagsExitWithTwoAndOneLine) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
+}
+
+// The same pulls at two timings: waiting for the balls after the gate lets them roll off
+// level 3's ramp to the floor; pulled back to back, the ramp is gone before they reach it.
+TEST_F(AutoplayTest, ThePullGapDecidesWhetherTheBallsReachTheRampFirst) {
+  struct Case {
+    float gap;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{-1.0f, "Fail"}, Case{0.0f, "Clear"}}) {
+    SCOPED_TRACE(c.gap);
+    eng::Engine::Reset();
+    eng::Random::Seed(2);
+    AutoplayRequest req;
+    req.level = 3;
+    req.pulls = {1, 2};
+    req.pullGap = c.gap;
+    AutoplayResult r = PlayLevel(req);
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.outcome, c.outcome) << AutoplayLine(r);
+    EXPECT_EQ(r.peakBalls, 15);
+    ASSERT_EQ(r.bowlCounts.size(), 1u);
+  }
+}
+
+// The command takes the same timing from --pull-gap.
+TEST_F(AutoplayTest, ThePullGapFlagReachesTheRun) {
+  std::string out, err;
+  Options o;
+  o.level = 3;
+  o.pulls = {1, 2};
+  o.pullGap = 0.0f;
+  o.seed = 2;
+  EXPECT_EQ(Run(o, out, err), 0) << err;
+  EXPECT_EQ(out.rfind("level 3 template 3: Clear after ", 0), 0u) << out;
 }
 
 // Without a pull nothing falls: the level is still open when the time runs out.

@@ -61,12 +61,19 @@ INSTANTIATE_TEST_SUITE_P(Flags, BadFlagTest,
                                            BadFlag{"--bogus", "unknown flag '--bogus'"},
                                            BadFlag{"autoplay --level 2 --pulls 1,x", "--pulls"},
                                            BadFlag{"--window 12", "--window"}, BadFlag{"fly", "unknown command"},
-                                           BadFlag{"autoplay --level 1 --then next,jump", "--then"}));
+                                           BadFlag{"autoplay --level 1 --then next,jump", "--then"},
+
+                                           BadFlag{"autoplay --level 3 --pulls 1 --pull-gap -1", "--pull-gap"},
+                                           BadFlag{"autoplay --level 3 --pulls 1 --pull-gap soon", "--pull-gap"},
+                                           BadFlag{"check-levels --seeds 0", "--seeds"},
+                                           BadFlag{"check-levels --jobs many", "--jobs"},
+                                           BadFlag{"--headless --until never", "--until"}));
 
 TEST(CommandLineTest, HelpListsTheFlags) {
   Result r = RunBinary("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "autoplay", "events", "screenshot"})
+  for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "autoplay", "events", "screenshot", "check-levels",
+                           "--pull-gap", "--seeds", "--jobs"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -118,6 +125,19 @@ TEST(CommandLineTest, ToolsLeaveNothingInTheTempFolder) {
   }
   std::filesystem::remove(out);
   std::filesystem::remove_all(tmp);
+}
+
+// The game opens on the start-up screen and goes on into level 1 by itself: the event log of
+// a fresh store holds the first level's start, reported once the attribution service was up.
+TEST(CommandLineTest, HeadlessGameGoesFromTheStartUpScreenIntoLevelOne) {
+  auto dir = std::filesystem::temp_directory_path() / "mf-cli-startup";
+  std::filesystem::remove_all(dir);
+  Result r = RunBinary("--headless --until level-playable --frames 600 --data-dir " + dir.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  Result events = RunBinary("events --data-dir " + dir.string());
+  EXPECT_EQ(events.status, 0) << events.output;
+  EXPECT_NE(events.output.find("attribution LevelStart {\"start_level_\":\"1\"}"), std::string::npos) << events.output;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -74,9 +74,10 @@ class HostileAssetsTest : public ::testing::Test {
     ASSERT_EQ(text.substr(text.size() - 2), "]}");
     Write(scene, text.substr(0, text.size() - 2) + "," + objectText + "]}");
   }
+  // The in-game scene entered directly, as the start-up screen lets it in once its bar is full.
   Outcome Play(const std::string& extra = "") {
     return RunBinary("MARBLEFALL_ASSETS=" + Quoted(assets.string()),
-                     "--headless --frames 30 --data-dir " + Quoted(dir + "/data") + " " + extra);
+                     "--headless --frames 30 --scene InGame --data-dir " + Quoted(dir + "/data") + " " + extra);
   }
   std::string dir;
   fs::path assets;
@@ -101,6 +102,16 @@ TEST_F(HostileAssetsTest, OverrideNamingTheRootTwiceIsRefused) {
   Outcome r = Play();
   EXPECT_EQ(r.status, 1);
   ExpectOneShortLine(r, "overrides the same Level");
+}
+
+// The same broken scene reached the normal way, through the start-up screen's background
+// load: one line, and the run fails instead of playing on in a half-built scene.
+TEST_F(HostileAssetsTest, ABrokenInGameSceneLoadedByTheStartUpScreenFailsTheRun) {
+  AddSceneObject(json{{"components", json::array({{{"type", "NoSuchComponent"}}})}}.dump());
+  Outcome r = RunBinary("MARBLEFALL_ASSETS=" + Quoted(assets.string()),
+                        "--headless --frames 600 --data-dir " + Quoted(dir + "/data"));
+  EXPECT_EQ(r.status, 1);
+  ExpectOneShortLine(r, "NoSuchComponent");
 }
 
 TEST_F(HostileAssetsTest, PlainChildrenNestedTwentyThousandDeepAreRefused) {

@@ -52,7 +52,7 @@ struct Drag {
 // Where things are on a 720x1280 window, measured headless (the same layout and cameras).
 struct Layout {
   Drag level1Pin;
-  Drag level3Pins[2];  // pin 2, then pin 1: the order that fails level 3
+  Drag level3Pins[2];  // pin 1, then pin 2: the order that fails level 3
   glm::vec2 continueButton, retryButton;  // centres (clicked)
   glm::vec2 continueFace, retryFace;      // a point of each button's plain face, under its label
   glm::vec2 backdropProbe{360, 1240};  // below the floor, clear of every level and the HUD; dark while a popup is shown
@@ -129,8 +129,8 @@ class WindowedFlowTest : public test::EngineTest {
     UILevelClear* clear = UILevelClear::OnCreate();
     l.continueButton = ButtonCentre(clear ? &clear->gameObject() : nullptr, "Panel/Button (next)", &l.continueFace);
     LoadLevel(dir, 3);
-    l.level3Pins[0] = PinDrag(2);
-    l.level3Pins[1] = PinDrag(1);
+    l.level3Pins[0] = PinDrag(1);
+    l.level3Pins[1] = PinDrag(2);
     UILevelFail* fail = UILevelFail::OnCreate();
     l.retryButton = ButtonCentre(fail ? &fail->gameObject() : nullptr, "Panel/Button (retry)", &l.retryFace);
     eng::Engine::Reset();

@@ -1,4 +1,4 @@
-// The in-game camera fits the play field on every phone shape from 3:4 to 9:21: levels 1-10
+// The in-game camera fits the play field on every phone shape from 3:4 to 9:21: all thirty levels
 // are built in the real in-game scene at each screen size, and every pin and bottle (each
 // vertex of their meshes) and the walls' full width must project inside the frame; each
 // pin's knob keeps at least the room to be dragged in its pull direction that it has at 9:16.
@@ -88,13 +88,13 @@ class CameraFitTest : public InGameTest {
   }
 };
 
-TEST_F(CameraFitTest, EveryPinAndBottleOfTheFirstTenLevelsIsInTheFrame) {
+TEST_F(CameraFitTest, EveryPinAndBottleOfEveryLevelIsInTheFrame) {
   std::map<std::string, float> roomAt916;  // "level/pin" -> drag room at 9:16
   // 9:16 first: it is the shape the levels are laid out on.
   std::vector<ScreenShape> shapes(std::begin(kShapes), std::end(kShapes));
   std::stable_partition(shapes.begin(), shapes.end(), [](const ScreenShape& s) { return std::string(s.name) == "9:16"; });
   for (const ScreenShape& shape : shapes) {
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = 1; n <= 30; ++n) {
       SCOPED_TRACE(eng::Format("level {0} at {1} ({2}x{3})", n, shape.name, shape.w, shape.h));
       Level* lv = Build(n, shape.w, shape.h);
       ASSERT_NE(lv, nullptr);

@@ -22,7 +22,7 @@ const MeshCase kMeshes[] = {
     {"Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},     {"Box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     {"RoundedBox", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}, {"Cylinder", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     {"Capsule", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},    {"Quad", {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
-    {"Bottle", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {"Bottle", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},     {"Ring", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
 };
 
 TEST(Meshes, SizesIndicesNormalsAndWinding) {

@@ -1,9 +1,11 @@
 // The game's own levels, played headless the way a player would: real balls, real bottles,
-// real physics, pins pulled with scripted pointer drags. Each of the first ten levels has a
-// pull order that clears it, and from level 3 on a pull order that fails it. The solutions
-// live here, not in the game.
+// real physics, pins pulled with scripted pointer drags. Every level has a pull order that
+// clears it, and from level 3 on a pull order that fails it. The solutions live here, not in
+// the game (check-levels plays every order; these are the ones a player would try first).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -13,8 +15,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/random.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/template.h"
+#include "data/user_manager.h"
+#include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball_gen.h"
 #include "pieces/debug_gizmo.h"
@@ -42,31 +47,72 @@ std::string Name(const PullCase& c) {
 // Test names and failure messages show the case, never its bytes.
 void PrintTo(const PullCase& c, std::ostream* os) { *os << Name(c); }
 
-// Winning orders, and from level 3 on a losing one, each played with two seeds.
+// Winning orders, and from level 3 on a losing one (pulled as a player who waits for the
+// balls would), each played with two of the seeds check-levels plays.
 std::vector<PullCase> Cases() {
   const std::vector<PullCase> orders = {
-      {1, {1}, "Clear", 0},          // one pin, one bottle
-      {2, {1, 2}, "Clear", 0},       // the bottle needs both chambers
+      {1, {1}, "Clear", 0},  // one pin, one bottle
+      {2, {1, 2}, "Clear", 0},  // the bottle needs both chambers
       {2, {2, 1}, "Clear", 0},
-      {3, {1, 2}, "Clear", 0},       // the ramp takes the balls to the bottle
-      {3, {2, 1}, "Fail", 0},        // ramp gone first: every ball on the floor
-      {4, {1, 2}, "Clear", 0},
-      {4, {2, 1}, "Fail", 0},        // every ball in the fake bottle
-      {5, {2, 1}, "Clear", 0},       // the trap ramp goes before the multiply block fills it
-      {5, {1, 2}, "Fail", 0},        // the tripled balls roll into the hole
-      {6, {2, 1}, "Clear", 0},       // the short way past the minus 3
-      {6, {1, 2}, "Fail", 0},        // the long way past the minus 10
-      {7, {1, 2}, "Clear", 0},       // the ramp leads the big balls to the divider
-      {7, {2, 1}, "Fail", 0},        // the big balls drop past the bottle unbroken
-      {8, {1, 2, 3}, "Clear", 0},
-      {8, {3, 2, 1}, "Fail", 0},     // the right chamber empties into the hole
-      {9, {3, 1, 2}, "Clear", 0},
-      {9, {1, 2, 3}, "Fail", 0},     // the right chamber's balls end up in the left bottle
-      {10, {3, 1, 2}, "Clear", 0},
-      {10, {1, 2, 3}, "Fail", 0},    // the tripled balls roll into the hole
+      {3, {2, 1}, "Clear", 0},  // the ramp goes, then the balls drop straight in
+      {3, {1, 2}, "Fail", 0},  // the ramp rolls them past the bottle
+      {4, {2, 1}, "Clear", 0},  // the ramp goes, then the balls drop into the real bottle
+      {4, {1, 2}, "Fail", 0},  // the ramp pours them into the fake one
+      {5, {2, 1}, "Clear", 0},  // the trap ramp goes before the tripled balls come
+      {5, {1, 2}, "Fail", 0},  // the tripled balls roll into the hole
+      {6, {2, 1}, "Clear", 0},  // the ramp goes: the short way past the minus 3
+      {6, {1, 2}, "Fail", 0},  // the long way past the minus 10
+      {7, {2, 1}, "Clear", 0},  // the ramp goes: the big balls break on the divider
+      {7, {1, 2}, "Fail", 0},  // the ramp rolls them past it
+      {8, {3, 1, 2}, "Clear", 0},  // the ramp first, then the gates
+      {8, {1, 2, 3}, "Fail", 0},  // the right chamber empties into the hole
+      {9, {3, 1, 2}, "Clear", 0},  // the ramp first, then the gates
+      {9, {1, 2, 3}, "Fail", 0},  // the right balls end up in the left bottle
+      {10, {3, 2, 1}, "Clear", 0},  // the trap ramp first, then the gates
+      {10, {1, 2, 3}, "Fail", 0},  // the tripled balls roll into the hole
+      {11, {2, 1}, "Clear", 0},  // the ramp goes before the gate
+      {11, {1, 2}, "Fail", 0},  // the balls roll into the hole
+      {12, {2, 1}, "Clear", 0},  // the ramp goes before the gate
+      {12, {1, 2}, "Fail", 0},  // the balls roll into the fake bottle
+      {13, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
+      {13, {1, 2, 3}, "Fail", 0},  // the right balls cross to the left bottle
+      {14, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
+      {14, {1, 2, 3}, "Fail", 0},  // the right balls roll into the hole
+      {15, {3, 1, 2}, "Clear", 0},  // the ramp first, then both gates
+      {15, {1, 2, 3}, "Fail", 0},  // the balls roll to the floor
+      {16, {3, 2, 1}, "Clear", 0},  // the left ramp first, then the gates
+      {16, {1, 2, 3}, "Fail", 0},  // the multiplied balls pour into the right bottle
+      {17, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
+      {17, {1, 2, 3}, "Fail", 0},  // the right balls roll into the fake bottle
+      {18, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
+      {18, {1, 2, 3, 4}, "Fail", 0},  // both chambers empty into the hole
+      {19, {2, 1, 3}, "Clear", 0},  // the ramp first: the big ball breaks on the divider
+      {19, {1, 2, 3}, "Fail", 0},  // the big ball rolls on to the minus block
+      {20, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
+      {20, {1, 2, 3}, "Fail", 0},  // the tripled balls roll into the hole
+      {21, {2, 1}, "Clear", 0},  // the ramp goes: through the multiply block
+      {21, {1, 2}, "Fail", 0},  // the minus 20 takes every ball
+      {22, {3, 1, 2}, "Clear", 0},  // the left ramp first, then the gates
+      {22, {1, 2, 3}, "Fail", 0},  // the left balls roll into the fake bottle
+      {23, {4, 2, 1, 3}, "Clear", 0},  // the right ramp first, then the gates
+      {23, {1, 2, 3, 4}, "Fail", 0},  // the right balls roll into the hole
+      {24, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
+      {24, {1, 2, 3, 4}, "Fail", 0},  // the balls change sides
+      {25, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the big balls
+      {25, {1, 2, 3}, "Fail", 0},  // the big ball rolls into the hole
+      {26, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
+      {26, {1, 2, 3, 4}, "Fail", 0},  // both chambers empty into the fake bottle
+      {27, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
+      {27, {1, 2, 3, 4}, "Fail", 0},  // the balls change sides through the hole
+      {28, {3, 1, 2}, "Clear", 0},  // the left ramp first, then the gates
+      {28, {1, 2, 3}, "Fail", 0},  // the left balls roll into the fake bottle
+      {29, {4, 3, 1, 2}, "Clear", 0},  // the ramp first, then the gates
+      {29, {1, 2, 3, 4}, "Fail", 0},  // the right balls cross to the left bottle
+      {30, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
+      {30, {1, 2, 3, 4}, "Fail", 0},  // both chambers empty into the hole
   };
   std::vector<PullCase> out;
-  for (unsigned seed : {3u, 11u})
+  for (unsigned seed : {2u, 3u})
     for (PullCase c : orders) {
       c.seed = seed;
       out.push_back(c);
@@ -82,7 +128,7 @@ TEST_P(LevelPlayTest, PullOrderDecidesTheLevel) {
   AutoplayRequest req;
   req.level = c.level;
   req.pulls = c.pulls;
-  req.timeLimit = 40.0f;
+  req.timeLimit = 90.0f;  // the slowest decisions need the play area's count of resting balls
   AutoplayResult r = PlayLevel(req);
   ASSERT_TRUE(r.ran) << r.error;
   EXPECT_EQ(r.outcome, c.outcome) << AutoplayLine(r);
@@ -96,7 +142,7 @@ TEST_P(LevelPlayTest, PullOrderDecidesTheLevel) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstTen, LevelPlayTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(AllThirty, LevelPlayTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return Name(info.param); });
 
 class LevelTemplateTest : public InGameTest {};
@@ -136,6 +182,61 @@ TEST_F(LevelTemplateTest, EveryOneOfTheThirtyTemplatesInstantiates) {
     Frames(1);
   }
   EXPECT_EQ(colours.size(), 30u) << "repeated layouts come in their own colours";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// No two levels share a layout: the pieces and where they stand differ.
+TEST_F(LevelTemplateTest, EveryLevelHasItsOwnLayout) {
+  std::map<std::string, int> seen;
+  for (int n = 1; n <= 30; ++n) {
+    eng::GameObject* root = eng::Templates::Instantiate(eng::Format("Prefabs/Level/Level {0}", n));
+    ASSERT_NE(root, nullptr) << eng::Templates::LastError();
+    std::string layout;
+    root->Walk([&](eng::GameObject* g) {
+      if (g == root || g->name() == "Bg") return true;
+      glm::vec3 p = g->transform().position();
+      layout += eng::Format("{0}@{1},{2};", g->name(), static_cast<int>(std::lround(p.x * 10)),
+                            static_cast<int>(std::lround(p.y * 10)));
+      return true;
+    });
+    auto [it, fresh] = seen.emplace(layout, n);
+    EXPECT_TRUE(fresh) << "level " << n << " has the layout of level " << it->second;
+    eng::Destroy(root);
+    Frames(1);
+  }
+}
+
+// Every pin's knob is at least 60 px from the sides of a 720 px wide screen, in the in-game
+// scene's own camera, so a thumb can always get hold of it.
+TEST_F(LevelTemplateTest, EveryKnobIsWithinReachOfTheThumb) {
+  ASSERT_EQ(eng::Screen::width(), 720);
+  for (int n = 1; n <= 30; ++n) {
+    SCOPED_TRACE(eng::Format("Level {0}", n));
+    eng::Engine::Reset();  // a fresh game for each level, as at start-up
+    UserManager* user = UserManager::Inst();
+    if (!user->isLoaded()) user->OnLoad();
+    user->SetLevel(n);
+    ASSERT_TRUE(eng::Engine::Get().LoadScene("InGame"));
+    Frames(1);
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Level* lv = GameManager::Inst()->level();
+    ASSERT_NE(lv, nullptr);
+    for (Pin* pin : lv->gameObject().GetComponentsInChildren<Pin>()) {
+      eng::GameObject* head = nullptr;
+      pin->gameObject().Walk([&](eng::GameObject* g) {
+        if (!head && g->name() == "Head" && g->activeInHierarchy()) head = g;
+        return !head;
+      });
+      ASSERT_NE(head, nullptr);
+      const glm::vec3 c = head->transform().position();
+      const float r = 0.5f * head->transform().lossyScale().x;
+      const float left = cam->WorldToScreenPoint(c - glm::vec3(r, 0.0f, 0.0f)).x;
+      const float right = cam->WorldToScreenPoint(c + glm::vec3(r, 0.0f, 0.0f)).x;
+      EXPECT_GE(std::min(left, right), 60.0f) << pin->transform().parent()->gameObject()->name();
+      EXPECT_LE(std::max(left, right), 720.0f - 60.0f) << pin->transform().parent()->gameObject()->name();
+    }
+  }
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

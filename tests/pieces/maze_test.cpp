@@ -40,7 +40,7 @@ TEST_F(MazeTest, ThreeHundredBallsRunThroughAPinMazeIntoABottleAndStayInsideTheL
 
   Bowl* bottle = BowlAt(0);
   ASSERT_NE(bottle, nullptr);
-  EXPECT_TRUE(bottle->isFilled);
+  EXPECT_TRUE(bottle->isFilled) << bottle->GetCnt() << " balls in the bottle";
   EXPECT_EQ(gm->state(), GameManager::eState::Clear);
 
   // Inner faces of the walls at x = +-7.25; the floor's top at y = 0.

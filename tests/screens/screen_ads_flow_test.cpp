@@ -30,7 +30,7 @@ class ScreenAdsFlow : public InGameTest {
     AdSdk::SetLaunchBehaviour(ads);
     AutoplayRequest req;
     req.level = 3;
-    req.pulls = {1, 2};
+    req.pulls = {2, 1};  // the ramp first, then the gate: level 3 clears
     AutoplayResult r = PlayLevel(req);
     EXPECT_EQ(r.outcome, "Clear") << AutoplayLine(r);
     EXPECT_TRUE(RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));

@@ -108,7 +108,7 @@ TEST_F(ScreenFlow, AFailedLevelShowsTheMeterAndNoCoinsAndRetryBuildsItAgain) {
   UserManager::Inst()->OnLoad();
   UserManager::Inst()->SetMyGiftPoint(1.0f);  // half of the first gift
   UserManager::Inst()->OnSave();
-  AutoplayResult r = Play(3, {2, 1});
+  AutoplayResult r = Play(3, {1, 2});
   ASSERT_EQ(r.outcome, "Fail");
   eng::Ref<Level> failed = GameManager::Inst()->level();
   ASSERT_TRUE(RunUntil([] { return UILevelFail::Inst() && UILevelFail::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
@@ -152,7 +152,7 @@ TEST_F(ScreenFlow, TheHudRestartBuildsTheLevelAgainAndCountsAFailure) {
 }
 
 TEST_F(ScreenFlow, TheHudRestartClosesEveryEndOfLevelScreen) {
-  AutoplayResult r = Play(3, {2, 1});
+  AutoplayResult r = Play(3, {1, 2});
   ASSERT_EQ(r.outcome, "Fail");
   ASSERT_TRUE(RunUntil([] { return UILevelFail::Inst() && UILevelFail::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
   // A gift box screen (made from its template, not pooled) stands there as well.

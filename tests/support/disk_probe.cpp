@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -29,8 +30,13 @@ int OnCommit(void* file) {
 
 int HookConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
   const char* name = sqlite3_db_filename(db, "main");
-  // One path string per connection, kept for the life of the test program.
-  auto* file = new std::string(name ? name : "");
+  // One path string per connection, kept (and reachable) for the life of the test program.
+  static std::deque<std::string> paths;
+  std::string* file;
+  {
+    std::lock_guard lock(g_fileMutex);
+    file = &paths.emplace_back(name ? name : "");
+  }
   sqlite3_commit_hook(db, OnCommit, file);
   return SQLITE_OK;
 }

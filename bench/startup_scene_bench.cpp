@@ -1,0 +1,220 @@
+// Start-up costs of the real binary, each run a fresh process with a fresh player store:
+//   - process start to the first drawn frame of the start-up screen (--until startup-drawn)
+//   - process start to the first playable frame of level 1 (--until level-playable)
+// headless and in a window under Xvfb, beside the baseline of the same binary printing its
+// --help (process start and exit, nothing loaded), timed in the same run. Counter
+// ratio = measured / baseline.
+// Under Xvfb the level-1 time includes the bar easing to full in real time (about a second,
+// by design). And the 500-ball preload of the start-up screen on its own, beside one ball.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "foundation/pool.h"
+#include "screens/loading.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the binary with `args` (stdout and stderr to /dev/null); seconds from spawn to exit,
+// negative when it could not run or failed.
+double RunSeconds(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<std::string> all = {MF_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envCopy = env;
+  std::vector<char*> envp;
+  for (auto& e : envCopy) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return -1.0;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double s = std::chrono::duration<double>(Clock::now() - start).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1.0;
+}
+
+std::vector<std::string> Environment(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
+    env.push_back(v);
+  }
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
+  return env;
+}
+
+// One Xvfb server for the whole run (or the display we already have).
+class XServer {
+ public:
+  static XServer& Get() {
+    static XServer x;
+    return x;
+  }
+  const std::string& display() const { return display_; }
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  XServer() {
+    if (const char* d = std::getenv("DISPLAY"); d && *d) {
+      display_ = d;
+      return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "720x1280x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    if (posix_spawnp(&pid_, "Xvfb", &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    char buf[32] = {0};
+    ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+    close(fds[0]);
+    std::string number(buf, n > 0 ? size_t(n) : 0);
+    number.erase(number.find_last_not_of(" \n") + 1);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+std::string TempStore() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "marblefall-bench-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// The baseline: the binary printing its usage, best of a few runs.
+double BaselineSeconds() {
+  static const double s = [] {
+    double best = 1e9;
+    for (int i = 0; i < 7; ++i) {
+      double t = RunSeconds({"--help"}, Environment(""));
+      if (t > 0) best = std::min(best, t);
+    }
+    return best;
+  }();
+  return s;
+}
+
+void StartUp(benchmark::State& state, const std::string& until, bool windowed) {
+  const double baseline = BaselineSeconds();
+  std::string display;
+  if (windowed) {
+    display = XServer::Get().display();
+    if (display.empty()) {
+      state.SkipWithError("no X display and Xvfb could not start");
+      return;
+    }
+  }
+  double total = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string store = TempStore();
+    std::vector<std::string> args = {"--data-dir", store, "--until", until, "--frames", "2000"};
+    if (!windowed) args.insert(args.begin(), "--headless");
+    state.ResumeTiming();
+    const double s = RunSeconds(args, Environment(display));
+    state.PauseTiming();
+    std::error_code ec;
+    std::filesystem::remove_all(store, ec);
+    if (s < 0) {
+      state.SkipWithError("the game did not reach the milestone");
+      break;
+    }
+    total += s;
+    state.ResumeTiming();
+  }
+  if (state.iterations() > 0 && total > 0) {
+    state.counters["ms"] = 1000.0 * total / double(state.iterations());
+    state.counters["baseline_ms"] = 1000.0 * baseline;
+    state.counters["ratio"] = total / double(state.iterations()) / baseline;
+  }
+}
+
+void BM_Baseline_ProcessHelp(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(RunSeconds({"--help"}, Environment("")));
+}
+void BM_StartUpScreenFirstFrame_Headless(benchmark::State& s) { StartUp(s, "startup-drawn", false); }
+void BM_Level1Playable_Headless(benchmark::State& s) { StartUp(s, "level-playable", false); }
+void BM_StartUpScreenFirstFrame_Xvfb(benchmark::State& s) { StartUp(s, "startup-drawn", true); }
+void BM_Level1Playable_Xvfb(benchmark::State& s) { StartUp(s, "level-playable", true); }
+
+BENCHMARK(BM_Baseline_ProcessHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpScreenFirstFrame_Headless)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Level1Playable_Headless)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpScreenFirstFrame_Xvfb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Level1Playable_Xvfb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The start-up screen's pool fill: 500 balls of one skin in one frame, beside the cost of
+// parking a single ball (timed in the same run): ratio = cost per ball / single-ball cost.
+double PreloadSeconds(int count) {
+  eng::Engine::Reset();
+  mf::GPoolManager* pool = mf::GPoolManager::Inst();
+  const auto start = Clock::now();
+  pool->PreLoad_noCoroutine("Prefabs/Balls/Ball 0", count, nullptr);
+  const double s = std::chrono::duration<double>(Clock::now() - start).count();
+  eng::Engine::Reset();
+  return s;
+}
+
+void BM_Preload500Balls(benchmark::State& state) {
+  eng::log::SetQuiet(true);
+  std::vector<double> single;
+  for (int i = 0; i < 31; ++i) single.push_back(PreloadSeconds(1));
+  std::sort(single.begin(), single.end());
+  const double oneBall = single[single.size() / 2];
+  double total = 0.0;
+  for (auto _ : state) {
+    const double s = PreloadSeconds(mf::Loading::kPreloadBalls);
+    state.SetIterationTime(s);
+    total += s;
+  }
+  const double perBall = total / double(state.iterations()) / mf::Loading::kPreloadBalls;
+  state.counters["us_per_ball"] = perBall * 1e6;
+  state.counters["baseline_one_ball_us"] = oneBall * 1e6;
+  state.counters["ratio"] = perBall / oneBall;
+  eng::log::SetQuiet(false);
+}
+BENCHMARK(BM_Preload500Balls)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace

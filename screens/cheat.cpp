@@ -1,0 +1,192 @@
+#include "screens/cheat.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "data/game_screens.h"
+#include "data/user_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/format.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/resources/registry.h"
+#include "engine/store/store.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "services/dev_setting.h"
+
+namespace mf {
+
+MF_REGISTER_COMPONENT(Cheat, eng::Field("lvInput", &Cheat::lvInput), eng::Field("scoreInput", &Cheat::scoreInput),
+                      eng::Field("_toggleMonoBalls", &Cheat::_toggleMonoBalls), eng::Field("picker", &Cheat::picker),
+                      eng::Field("_toggleGmMode", &Cheat::_toggleGmMode), eng::Field("input_ballSize", &Cheat::input_ballSize),
+                      eng::Field("input_ballCount", &Cheat::input_ballCount), eng::Field("_rndSize", &Cheat::_rndSize),
+                      eng::Field("ballCntInput", &Cheat::ballCntInput), eng::Field("stickCntInput", &Cheat::stickCntInput),
+                      eng::Field("txtMessage", &Cheat::txtMessage));
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  const auto last = s.find_last_not_of(" \t");
+  std::string t = s.substr(first, last - first + 1);
+  if (t.size() > 1 && t[0] == '+') t.erase(0, 1);
+  return t;
+}
+
+}  // namespace
+
+std::optional<int> ParseWholeNumber(const std::string& text) {
+  const std::string t = Trimmed(text);
+  int n = 0;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+  return n;
+}
+
+std::optional<float> ParseDecimalNumber(const std::string& text) {
+  const std::string t = Trimmed(text);
+  float f = 0.0f;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), f);
+  if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(f)) return std::nullopt;
+  return f;
+}
+
+void Cheat::Awake() {
+  BindMethod("OnUpdateScore", [this] { OnUpdateScore(); });
+  BindMethod("OnGoLv", [this] { OnGoLv(); });
+  BindMethod("OnSetBall", [this] { OnSetBall(); });
+  BindMethod("OnSetGM", [this] { OnSetGM(); });
+  BindMethod("OnSetBallColor", [this] { OnSetBallColor(); });
+  BindMethod("OnSetBg", [this] { OnSetBg(); });
+  BindMethod("OnNext(true)", [this] { OnNext(true); });
+  BindMethod("OnNext(false)", [this] { OnNext(false); });
+  BindMethod("OnBallCntSet", [this] { OnBallCntSet(); });
+  BindMethod("OnStcikCntSet", [this] { OnStcikCntSet(); });
+  // The panel is part of every build; players never see it.
+  if (!DevSettings::CheatsShown()) gameObject().SetActive(false);
+}
+
+void Cheat::Start() {
+  if (eng::GameObject* show = gameObject().FindChild("Button (showCheat)")) _toggle = show->GetComponent<eng::ui::Toggle>();
+  goBtn = gameObject().FindChild("Btn");
+  if (!goBtn) return;
+  goBtn->SetActive(_toggle && _toggle->isOn);
+  if (_toggle) {
+    eng::Ref<eng::GameObject> group = goBtn;
+    _toggle->onValueChanged.push_back([group](bool on) {
+      if (group) group->SetActive(on);
+    });
+  }
+}
+
+void Cheat::ClearMessage() {
+  _message.clear();
+  if (txtMessage) txtMessage->text.clear();
+}
+
+void Cheat::Say(const std::string& text) {
+  _message = text;
+  if (txtMessage) txtMessage->text = text;
+  eng::log::Info("cheat: {0}", text);
+}
+
+std::optional<int> Cheat::ReadInt(eng::ui::InputField* field, const char* what) {
+  const std::string text = field ? field->text : "";
+  auto n = ParseWholeNumber(text);
+  if (!n) Say(eng::Format("{0}: \"{1}\" is not a whole number", what, text));
+  return n;
+}
+
+std::optional<float> Cheat::ReadFloat(eng::ui::InputField* field, const char* what) {
+  const std::string text = field ? field->text : "";
+  auto f = ParseDecimalNumber(text);
+  if (!f) Say(eng::Format("{0}: \"{1}\" is not a number", what, text));
+  return f;
+}
+
+void Cheat::CloseEndScreens() {
+  if (eng::GameObject* fail = GameScreens::Get().FailScreen()) eng::Destroy(fail);
+  if (eng::GameObject* clear = GameScreens::Get().ClearScreen()) eng::Destroy(clear);
+}
+
+void Cheat::OnUpdateScore() {
+  ClearMessage();
+  GameScreens::Get().SetPopupBlur(false);
+  ReadInt(scoreInput.get(), "score");  // read and checked; the number changes nothing
+}
+
+void Cheat::OnGoLv() {
+  ClearMessage();
+  CloseEndScreens();
+  auto n = ReadInt(lvInput.get(), "level");
+  if (!n || *n <= 0) return;
+  GameManager* gm = GameManager::Inst();
+  if (Level* lv = gm->level()) lv->OnDelete();
+  UserManager::Inst()->SetLevel(*n - 1);
+  UserManager::Inst()->OnSave();
+  gm->OnLevelup(true);
+}
+
+void Cheat::OnSetBall() {
+  if (_toggleMonoBalls) GameManager::Inst()->SetIsMonoBalls(_toggleMonoBalls->isOn);
+}
+
+void Cheat::SetMonoBallsToggle(bool on) {
+  if (_toggleMonoBalls) _toggleMonoBalls->SetIsOn(on, false);
+}
+
+void Cheat::OnSetGM() {
+  ClearMessage();
+  GameManager* gm = GameManager::Inst();
+  gm->gmMode = _toggleGmMode && _toggleGmMode->isOn;
+  auto size = ReadFloat(input_ballSize.get(), "ball size");
+  if (!size) return;
+  if (*size <= 0.0f) return Say(eng::Format("ball size must be above 0 (at most {0})", kMaxBallSize));
+  auto count = ReadInt(input_ballCount.get(), "ball count");
+  if (!count) return;
+  if (*count < 1 || *count > kMaxBallCount) return Say(eng::Format("ball count must be 1 to {0}", kMaxBallCount));
+  gm->OnSetGM(std::min(*size, kMaxBallSize), *count, _rndSize && _rndSize->isOn);
+  OnSetBallColor();
+}
+
+void Cheat::OnSetBallColor() {
+  if (picker) GameManager::Inst()->ballColor = picker->CurrentColor();
+  OnNext(true);
+}
+
+void Cheat::OnSetBg() {
+  Level* lv = GameManager::Inst()->level();
+  if (!lv || !picker) return;
+  lv->bgColor = picker->CurrentColor();
+  lv->OnSetBg();
+}
+
+void Cheat::OnNext(bool isReset) {
+  CloseEndScreens();
+  GameScreens::Get().SetPopupBlur(false);
+  GameManager* gm = GameManager::Inst();
+  if (Level* lv = gm->level()) lv->OnDelete();
+  gm->OnLevelup(!isReset);
+}
+
+void Cheat::OnBallCntSet() {
+  ClearMessage();
+  auto n = ReadInt(ballCntInput.get(), "ball skins");
+  if (!n) return;
+  UserManager::Inst()->SetMyBallCnt(*n);
+  eng::Store::SetInt("usr_myBallCnt", *n);
+  eng::Store::Save();
+}
+
+void Cheat::OnStcikCntSet() {
+  ClearMessage();
+  auto n = ReadInt(stickCntInput.get(), "stick skins");
+  if (!n) return;
+  UserManager::Inst()->SetMyStickCnt(*n);
+  eng::Store::SetInt("usr_myStickCnt", *n);
+  eng::Store::Save();
+}
+
+}  // namespace mf

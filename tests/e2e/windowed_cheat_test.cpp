@@ -1,0 +1,122 @@
+// The real game in a real window with --cheats: it opens on the start-up screen, goes into
+// level 1, and a tester opens the cheat panel, types a level number with the keyboard and
+// presses Go, all through real X events (xdotool). The stored level after quitting shows the
+// whole path worked: start-up, panel, text input, handler, player store.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/store/store.h"
+
+namespace mf {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool Tool(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()) == 0; }
+
+std::string Output(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+// A private Xvfb display for this test alone: its clicks and typing must not reach the windows
+// of other windowed tests running at the same time (the X pointer is shared by a display).
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[16] = {0};
+    const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+    close(fds[0]);
+    std::string number(buf, n > 0 ? size_t(n) : 0);
+    number.erase(number.find_last_not_of(" \n") + 1);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~PrivateDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
+  if (!Tool("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+  if (!Tool("command -v Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+  PrivateDisplay x;
+  ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+  const std::string display = "DISPLAY=" + x.name() + " ";
+
+  fs::path dir = fs::temp_directory_path() / ("mf-e2e-cheat-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string data = (dir / "data").string();
+  pid_t game = fork();
+  if (game == 0) {
+    unsetenv("SDL_VIDEODRIVER");  // a real X11 window
+    setenv("DISPLAY", x.name().c_str(), 1);
+    execl(MF_BINARY, MF_BINARY, "--window", "720x1280", "--data-dir", data.c_str(), "--cheats", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(game, 0);
+  const std::string wid = Output(display + "xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
+                                 " --name '^Marblefall$' 2>/dev/null | head -n 1");
+  ASSERT_FALSE(wid.empty()) << "the game window did not appear";
+  std::this_thread::sleep_for(4s);  // the start-up screen fills its bar, level 1 comes in
+
+  // Screen points at 720x1280: the panel's DEV button, the level field and Go.
+  auto click = [&](int x, int y) {
+    EXPECT_TRUE(Tool(display + "xdotool mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
+    std::this_thread::sleep_for(300ms);
+  };
+  Tool(display + "xdotool windowfocus --sync " + wid);
+  click(56, 1240);
+  click(205, 362);
+  EXPECT_TRUE(Tool(display + "xdotool type --delay 50 3"));
+  std::this_thread::sleep_for(300ms);
+  click(335, 362);
+  std::this_thread::sleep_for(1s);
+
+  kill(game, SIGTERM);
+  int status = 0;
+  waitpid(game, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not close cleanly";
+
+  ASSERT_TRUE(eng::Store::Open(data));
+  EXPECT_EQ(eng::Store::GetInt("usr_level"), 3) << "the jump to level 3 did not reach the store";
+  eng::Store::Close();
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace mf
