@@ -40,14 +40,21 @@ BrowserLoop& L() {
   return loop;
 }
 
+// The managers as they are: these read-only queries must never create one (Inst() would,
+// in the start-up scene, before the game's own come up).
+GameManager* Game() { return eng::Engine::Get().FindObjectOfType<GameManager>(); }
+UserManager* User() { return eng::Engine::Get().FindObjectOfType<UserManager>(); }
+
 std::vector<Pin*> PinsInPlay() {
-  Level* level = GameManager::Inst()->level();
+  GameManager* gm = Game();
+  Level* level = gm ? gm->level() : nullptr;
   if (!level) return {};
   return level->gameObject().GetComponentsInChildren<Pin>();
 }
 
 bool Playable() {
-  if (GameManager::Inst()->state() != GameManager::eState::None) return false;
+  GameManager* gm = Game();
+  if (!gm || gm->state() != GameManager::eState::None) return false;
   glm::vec3 grab, pull;
   for (Pin* pin : PinsInPlay())
     if (PinPullPath(*pin, grab, pull)) return true;
@@ -129,10 +136,11 @@ EMSCRIPTEN_KEEPALIVE const char* mf_web_state() {
   j["firstFrameMs"] = l.firstFrameMs;
   j["firstPlayableMs"] = l.firstPlayableMs;
   if (l.game) {
-    mf::GameManager* gm = mf::GameManager::Inst();
     static const char* kStates[] = {"None", "Clear", "Fail"};
-    j["state"] = kStates[std::clamp(int(gm->state()), 0, 2)];
-    j["level"] = mf::UserManager::Inst()->Level();
+    mf::GameManager* gm = mf::Game();
+    mf::UserManager* user = mf::User();
+    j["state"] = gm ? kStates[std::clamp(int(gm->state()), 0, 2)] : "None";
+    j["level"] = user ? user->Level() : eng::Store::GetInt("usr_level", 1);
     j["pins"] = mf::PinsInPlay().size();
     j["width"] = eng::Screen::width();
     j["height"] = eng::Screen::height();
