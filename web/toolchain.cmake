@@ -19,7 +19,6 @@ set(BULLET_MATH_LIBRARY "${MF_WEB_PREFIX}/lib/libLinearMath.a" CACHE FILEPATH ""
 set(BULLET_SOFTBODY_LIBRARY "${MF_WEB_PREFIX}/lib/libBulletSoftBody.a" CACHE FILEPATH "" FORCE)
 
 # Every target of the game: exceptions caught (emscripten leaves them off by default), and
-# coroutines through libc++ 13's experimental header (web/compat/coroutine); clang's warnings
-# about struct/class tags (they matter to the Microsoft ABI only) off.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -fcoroutines-ts -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option -Wno-mismatched-tags -isystem ${CMAKE_CURRENT_LIST_DIR}/compat")
+# coroutines through libc++ 13's experimental header (web/compat/coroutine).
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -fcoroutines-ts -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option -isystem ${CMAKE_CURRENT_LIST_DIR}/compat")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
