@@ -9,6 +9,7 @@
 #include "app/milestones.h"
 #include "engine/sdk/ad_sdk.h"
 #include "engine/core/short_text.h"
+#include "foundation/csv.h"
 
 namespace mf {
 
@@ -19,6 +20,12 @@ bool ParseNumber(const std::string& s, T& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
+
+#if !defined(__cpp_lib_to_chars)
+// Standard libraries without floating-point from_chars (libc++ 13 in the browser build): the
+// tables' float parser, which takes the same plain decimal forms.
+bool ParseNumber(const std::string& s, float& out) { return GValueParse::TryFloatParse(s, out); }
+#endif
 
 bool ParsePulls(const std::string& s, std::vector<int>& out) {
   out.clear();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/browser_loop.h"
 #include "app/frame_stats.h"
 #include "app/milestones.h"
 #include "engine/audio/audio.h"
@@ -75,48 +76,95 @@ void Finish() {
 
 }  // namespace
 
-int RunWindowed(const Options& o) {
+struct WindowedGame::Parts {
+  explicit Parts(bool stats) : stats(stats) {}
   eng::Window window;
-  eng::WindowSettings ws;
-  ws.width = o.windowW;
-  ws.height = o.windowH;
-  if (!window.Open(ws)) return 1;
   eng::GlRenderer gl;
-  if (!gl.Init()) return 1;
-  FrameStats stats(o.stats);
-  ShowStartUpScreen(window);
-  stats.FirstFrameDrawn();
+  int captures = 0;
+  FrameStats stats;
+};
+
+WindowedGame::WindowedGame(const Options& o) : o_(o), p_(std::make_unique<Parts>(o.stats)) {}
+
+WindowedGame::~WindowedGame() {
+  if (!opened_) return;
+  p_->stats.Finish();
+  Finish();
+  eng::Audio::CloseDevice();
+}
+
+bool WindowedGame::Open() {
+  eng::WindowSettings ws;
+  ws.width = o_.windowW;
+  ws.height = o_.windowH;
+  if (!p_->window.Open(ws)) return false;
+  if (!p_->gl.Init()) return false;
+  ShowStartUpScreen(p_->window);
+  p_->stats.FirstFrameDrawn();
   eng::Audio::OpenDeviceInBackground();
-  window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
-  window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };
-  window.onText = [](const std::string& text) {
+  opened_ = true;
+  p_->window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
+  p_->window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };
+  p_->window.onText = [](const std::string& text) {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>()) ui->FeedText(text);
   };
-  window.onEditKey = [](int key) {
+  p_->window.onEditKey = [](int key) {
     using Key = eng::ui::UiSystem::Key;
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>())
       ui->FeedKey(key == 0 ? Key::Backspace : key == 1 ? Key::Enter : Key::Escape);
   };
-  eng::ui::UiSystem::SetTextInputHook([&window](bool on) { window.SetTextInput(on); });
-  window.SetTextInput(false);  // typing starts when a field takes the focus
-  SyncScreen(window);
-  eng::RenderSystem::SetBackend(&gl);
-  if (!LoadScene(o)) {
-    Finish();
-    eng::Audio::CloseDevice();
-    return 1;
-  }
+  eng::ui::UiSystem::SetTextInputHook([this](bool on) { p_->window.SetTextInput(on); });
+  p_->window.SetTextInput(false);  // typing starts when a field takes the focus
+  SyncScreen(p_->window);
+  eng::RenderSystem::SetBackend(&p_->gl);
+  if (!LoadScene(o_)) return false;
+  if (!o_.capture.empty()) std::signal(SIGUSR1, OnCaptureSignal);
+  return true;
+}
 
-  int captures = 0;
-  if (!o.capture.empty()) std::signal(SIGUSR1, OnCaptureSignal);
+eng::Window& WindowedGame::window() { return p_->window; }
+
+bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
+  eng::Window& window = p_->window;
+  eng::GlRenderer& gl = p_->gl;
+  if (!window.PumpEvents()) return false;
+  SyncScreen(window);
+  const double cpuStart = ThreadCpuMs();
   eng::Engine& e = eng::Engine::Get();
+  e.System<eng::RenderSystem>();
+  e.Frame(dt);
+  int dw = 0, dh = 0;
+  window.DrawableSize(dw, dh);
+  gl.Present(dw, dh);
+  if (g_captureRequested && !o_.capture.empty()) {
+    g_captureRequested = 0;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string file = o_.capture + "-" + std::to_string(++p_->captures) + ".png";
+    if (gl.ReadPixels(w, h, rgba) && eng::WritePng(file, w, h, rgba)) eng::log::Info("captured {0}", file);
+  }
+  window.Swap();
+  const double cpuMs = ThreadCpuMs() - cpuStart;
+  p_->stats.FirstGameFrameDrawn();
+  if (!o_.until.empty() && MilestoneReached(o_.until)) return false;
+  if (!e.failedScene().empty()) return false;
+  auto* rs = e.FindSystem<eng::RenderSystem>();
+  p_->stats.Add(lastFrameSeconds, cpuMs, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+  return true;
+}
+
+int RunWindowed(const Options& o) {
+  auto game = std::make_unique<WindowedGame>(o);
+  if (!game->Open()) return 1;
+#if defined(__EMSCRIPTEN__)
+  RunBrowserLoop(std::move(game));  // the page drives the frames from here on; never returns
+#endif
+  eng::Window& window = game->window();
   eng::FramePacer pacer;
   int vsyncFor = -1;  // the target the swap interval was last chosen for
   bool vsync = false;
   float dt = 1.0f / 60.0f;
   for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-    if (!window.PumpEvents()) break;
-    SyncScreen(window);
     int fps = TargetFps(window);
     if (fps != vsyncFor) {
       // Wait for the display only when it runs at the rate asked for; otherwise (or when
@@ -124,35 +172,12 @@ int RunWindowed(const Options& o) {
       vsync = window.SetVSync(fps == window.displayRefreshRate()) && fps == window.displayRefreshRate();
       vsyncFor = fps;
     }
-    const double cpuStart = ThreadCpuMs();
-    e.System<eng::RenderSystem>();
-    e.Frame(dt);
-    int dw = 0, dh = 0;
-    window.DrawableSize(dw, dh);
-    gl.Present(dw, dh);
-    if (g_captureRequested && !o.capture.empty()) {
-      g_captureRequested = 0;
-      int w = 0, h = 0;
-      std::vector<uint8_t> rgba;
-      std::string file = o.capture + "-" + std::to_string(++captures) + ".png";
-      if (gl.ReadPixels(w, h, rgba) && eng::WritePng(file, w, h, rgba)) eng::log::Info("captured {0}", file);
-    }
-    window.Swap();
-    const double cpuMs = ThreadCpuMs() - cpuStart;
-    stats.FirstGameFrameDrawn();
-    if (!o.until.empty() && MilestoneReached(o.until)) break;
-    if (!e.failedScene().empty()) break;
+    if (!game->Frame(dt, pacer.lastFrameSeconds())) break;
     pacer.Wait(vsync ? 0 : fps);
     // Real time drives the game; a long stall (a dragged window) counts as one slow frame.
     dt = float(std::clamp(pacer.lastFrameSeconds(), 0.0, 0.1));
-    auto* rs = e.FindSystem<eng::RenderSystem>();
-    stats.Add(pacer.lastFrameSeconds(), cpuMs, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
   }
-  stats.Finish();
-  const int rc = e.failedScene().empty() ? 0 : 1;  // the start-up screen loaded a broken scene
-  Finish();
-  eng::Audio::CloseDevice();
-  return rc;
+  return eng::Engine::Get().failedScene().empty() ? 0 : 1;  // the start-up screen loaded a broken scene
 }
 
 int RunScreenshotAfter(const Options& o, const std::function<bool()>& play) {

@@ -1,7 +1,10 @@
 #include "foundation/csv.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <string>
 #include <limits>
 #include <unordered_set>
 
@@ -120,8 +123,18 @@ bool GValueParse::TryFloatParse(std::string_view text, float& out) {
   if (i != s.size()) return false;
   if (s[0] == '+') s.remove_prefix(1);  // from_chars takes no plus sign
   float value = 0.0f;
+#if defined(__cpp_lib_to_chars)
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
   if (ec != std::errc() || end != s.data() + s.size()) return false;  // beyond float range
+#else
+  // Standard libraries without floating-point from_chars (libc++ 13 in the browser build):
+  // strtof on the checked text, in the "C" locale the game runs in.
+  std::string copy(s);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtof(copy.c_str(), &end);
+  if (errno == ERANGE || end != copy.c_str() + copy.size()) return false;  // beyond float range
+#endif
   out = value;
   return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/registry.h"
 #include "engine/store/store.h"
+#include "foundation/csv.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "services/dev_setting.h"
@@ -48,8 +49,13 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
 std::optional<float> ParseDecimalNumber(const std::string& text) {
   const std::string t = Trimmed(text);
   float f = 0.0f;
+#if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), f);
   if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(f)) return std::nullopt;
+#else
+  // No floating-point from_chars (libc++ 13, the browser build): the tables' float parser.
+  if (t.empty() || !GValueParse::TryFloatParse(t, f) || !std::isfinite(f)) return std::nullopt;
+#endif
   return f;
 }
 

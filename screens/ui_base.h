@@ -34,7 +34,7 @@ class PellUIBase : public eng::Component {
   // Only sounds on objects active at creation belong to the screen.
   void Awake() override {
     m_audioSource.clear();
-    for (eng::AudioSource* s : gameObject().GetComponentsInChildren<eng::AudioSource>(false))
+    for (eng::AudioSource* s : this->gameObject().template GetComponentsInChildren<eng::AudioSource>(false))  // clang needs "template"
       m_audioSource.emplace_back(s);
   }
 

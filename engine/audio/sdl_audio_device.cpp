@@ -93,6 +93,11 @@ bool OpenDevice() {
 
 void OpenDeviceInBackground() {
   if (g_device || g_opener.joinable()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser build without threads opens it in place (the page's audio opens at once anyway).
+  OpenDevice();
+  return;
+#endif
   g_opener = std::thread([] {
     std::string message;
     Open(message);

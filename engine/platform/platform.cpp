@@ -20,6 +20,8 @@ Id BuildId() {
   return Id::Android;
 #elif defined(__APPLE__) && TARGET_OS_IPHONE
   return Id::IOS;
+#elif defined(__EMSCRIPTEN__)
+  return Id::Web;
 #else
   return Id::Desktop;
 #endif
@@ -55,6 +57,7 @@ const char* Name(Id id) {
   switch (id) {
     case Id::Android: return "android";
     case Id::IOS: return "ios";
+    case Id::Web: return "web";
     default: return "desktop";
   }
 }

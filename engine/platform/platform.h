@@ -1,7 +1,7 @@
 // Platform: facts about the device the game runs on and the few calls that leave the app.
 //
-// Id() says which platform this build runs on (desktop builds answer Desktop; tests may
-// pretend to be a phone with SetIdForTesting). The target frame rate is a request the
+// Id() says which platform this build runs on (desktop builds answer Desktop, the
+// WebAssembly build Web; tests may pretend to be a phone with SetIdForTesting). The target frame rate is a request the
 // frame pacer honours (-1 = the platform's default). PackageId() is the app's identifier,
 // read from "Settings/platform" in the assets when present. OpenLink hands a link to the
 // system; on desktop it is only written to the debug log.
@@ -11,10 +11,10 @@
 
 namespace eng::Platform {
 
-enum class Id { Desktop, Android, IOS };
+enum class Id { Desktop, Android, IOS, Web };
 
 Id Current();
-const char* Name(Id id);  // "desktop", "android", "ios"
+const char* Name(Id id);  // "desktop", "android", "ios", "web"
 void SetIdForTesting(Id id);
 void ResetIdForTesting();
 

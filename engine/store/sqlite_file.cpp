@@ -142,8 +142,10 @@ std::string UtcStamp() {
 // Renames without replacing an existing file; EEXIST when `to` is taken. File systems without
 // the no-replace rename get a hard link and an unlink, which refuse a taken name the same way.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)  // glibc's; the browser build's C library has no renameat2
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   if (link(from.c_str(), to.c_str()) != 0) return errno;
   return unlink(from.c_str()) == 0 ? 0 : errno;
 }

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_persistence.h"
 #include "engine/store/disk_writer.h"
 #include "engine/store/sqlite_file.h"
 
@@ -187,6 +188,7 @@ void WriteQueued() {
   }
   if (ok) {
     ++d.written;
+    Platform::PersistFiles();  // the browser's copy to IndexedDB; nothing elsewhere
     if (d.failing) DiskWriter::Report(log::Level::Info, Format("store: saved to {0} again", d.file));
     d.failing = false;
     return;

@@ -238,6 +238,9 @@ const UiAtlasImage& UiAtlas::Image() {
 
 void UiAtlas::PaintAhead() {
   if (painted_ || painting_.valid()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return;  // a browser build without threads paints when the atlas is first asked for
+#endif
   painted_ = true;  // the thread paints; Image() waits for it
   painting_ = std::async(std::launch::async, [this] { Paint(); });
 }

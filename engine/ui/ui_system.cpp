@@ -56,7 +56,7 @@ void UiSystem::Refresh() {
   laidOutFrame_ = Engine::Get().time().frameCount;
   elements_.clear();
   index_.clear();
-  const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+  const glm::vec2 screen{float(Screen::width()), float(Screen::height())};  // braces: clang reads the parentheses as a declaration
   for (Canvas* c : Engine::Get().FindObjectsOfType<Canvas>()) {
     if (!c->enabled() || !IsTopCanvas(c)) continue;
     c->Fit(screen);

@@ -108,7 +108,7 @@ TEST_F(InGameInitTest, FrameRateIsSixtyOnPhonesAndThePlatformDefaultElsewhere) {
     int fps;
   };
   for (Case c : {Case{eng::Platform::Id::Desktop, -1}, Case{eng::Platform::Id::Android, 60},
-                 Case{eng::Platform::Id::IOS, 60}}) {
+                 Case{eng::Platform::Id::IOS, 60}, Case{eng::Platform::Id::Web, -1}}) {
     eng::Engine::Reset();
     eng::Platform::SetIdForTesting(c.id);
     eng::Platform::SetTargetFrameRate(30);
