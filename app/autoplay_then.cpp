@@ -9,6 +9,7 @@
 #include "engine/ui/ui_system.h"
 #include "screens/ad_gateway.h"
 #include "screens/hud_level.h"
+#include "screens/ui_hint.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
 
@@ -37,6 +38,11 @@ eng::ui::Button* ButtonFor(const std::string& action) {
     UILevelFail* fail = UILevelFail::Inst();
     return Shown(fail) ? ButtonAt(fail->gameObject().FindChild("Panel/Button (retry)")) : nullptr;
   }
+  if (action == "hint" || action == "skip") {
+    UIHint* hint = UIHint::Inst();
+    if (!Shown(hint)) return nullptr;
+    return ButtonAt(action == "hint" ? hint->btnHint.get() : hint->btnSkip.get());
+  }
   if (action == "restart") {
     HudLevel* hud = HudLevel::Inst();
     return Shown(hud) ? ButtonAt(hud->gameObject().FindChild("Button (reset)")) : nullptr;
@@ -48,6 +54,7 @@ eng::ui::Button* ButtonFor(const std::string& action) {
 bool Done(const std::string& action) {
   if (action == "next") return !Shown(UILevelClear::Inst());
   if (action == "retry") return !Shown(UILevelFail::Inst());
+  if (action == "hint" || action == "skip") return !Shown(UIHint::Inst());
   return true;  // double and restart: one press, and any ad it brought is over
 }
 
@@ -63,7 +70,7 @@ void Press(eng::ui::Button& b) {
 }  // namespace
 
 const std::vector<std::string>& ThenActionNames() {
-  static const std::vector<std::string> names = {"next", "double", "retry", "restart"};
+  static const std::vector<std::string> names = {"next", "double", "retry", "restart", "hint", "skip"};
   return names;
 }
 

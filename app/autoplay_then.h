@@ -7,6 +7,8 @@
 //   double   the clear screen's double-coin offer (a rewarded video follows)
 //   retry    the fail screen's retry button
 //   restart  the HUD's restart button
+//   hint     the hint panel's hint button (an interstitial may come first, then the hand)
+//   skip     the hint panel's skip button (a rewarded video follows; the next level starts)
 #pragma once
 #include <string>
 #include <vector>

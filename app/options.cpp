@@ -131,7 +131,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--then") {
       if (!value(v)) return false;
       if (!ParseActions(v, o.then))
-        return error = "--then takes actions like next,double (next, double, retry, restart), got '" + eng::ShortText(v) + "'", false;
+        return error = "--then takes actions like next,double (next, double, retry, restart, hint, skip), got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--out") {
       if (!value(v)) return false;
       o.out = v;

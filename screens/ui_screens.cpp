@@ -1,6 +1,7 @@
 #include "screens/ui_screens.h"
 
 #include "screens/hud_level.h"
+#include "screens/ui_hint.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
 #include "screens/ui_manager.h"
@@ -28,6 +29,18 @@ void UiScreens::EnsureHud() {
 void UiScreens::UpdateHudLevel() {
   if (HudLevel* hud = HudLevel::Inst()) hud->OnUpdateLv();
 }
+
+void UiScreens::OpenHint() { UIHint::OnCreate(); }
+
+void UiScreens::CloseHint() {
+  if (UIHint* hint = UIHint::Inst()) hint->OnClose();
+}
+
+void UiScreens::RemoveHintHand() {
+  if (HandPointing* hand = HandPointing::Inst()) hand->OnDelete();
+}
+
+void UiScreens::ShowHintHand(HandSide side, const glm::vec3& targetPos) { HandPointing::OnCreate(side, targetPos); }
 
 void InstallUiScreens() {
   static UiScreens screens;

@@ -1,6 +1,6 @@
 // UiScreens: the screens' side of GameScreens. The popup root and the blur come from the
-// UiManager; the HUD and the end-of-level screens answer for themselves. The gift box,
-// hint and cheat-panel screens come later; until each one exists its call finds nothing.
+// UiManager; the HUD, the end-of-level screens and the hint panel and hand answer for
+// themselves. The gift box and cheat-panel screens come later; until then their calls find nothing.
 #pragma once
 #include "data/game_screens.h"
 
@@ -14,6 +14,10 @@ class UiScreens : public GameScreens {
   eng::GameObject* ClearScreen() override;
   void EnsureHud() override;
   void UpdateHudLevel() override;
+  void OpenHint() override;
+  void CloseHint() override;
+  void RemoveHintHand() override;
+  void ShowHintHand(HandSide side, const glm::vec3& targetPos) override;
 };
 
 // Installs one UiScreens for the rest of the run (the app does this at start-up).

@@ -286,7 +286,42 @@ def level_fail():
                  [face, box, full, get_coin("+0")], buttons)
 
 
+# ---------------------------------------------------------------------------- hint
+def hint():
+    """A small bar above the bottom edge: a free hint (after an interstitial) and a skip
+    paid by a video. It has no backdrop, so the pins stay pressable around it."""
+    at = lambda x: rect((0.5, 0), (0.5, 0), (x, 60), (300, 112))
+    buttons = [
+        button("Button (hint)", at(-165), None, BLUE, BLUE_LIP, label="HINT", icon="UI/Icon/Hand",
+               label_size=48, icon_size=70, radius=0.6),
+        button("Button (skip)", at(165), None, ORANGE, ORANGE_LIP, label="SKIP", icon="UI/Icon/Video",
+               label_size=48, icon_size=66, radius=0.6),
+        button("Button (skip) not ready", at(165), None, GREY, GREY_LIP, label="SKIP", icon="UI/Icon/Video",
+               label_size=48, icon_size=66, radius=0.6, active=False, interactable=False, sound_path=None),
+    ]
+    return node("Hint", stretch(), {"type": "UIHint"}, children=buttons + [
+        node("Sounds", rect(size=(10, 10)), children=[sound("Click", "Sounds/UiClick", 0.7)])])
+
+
+def hand_pointing(side):
+    """The pointing hand: its fingertip sits on the node's origin and the hand trails off to
+    the lower `side`. "Hand" bobs towards the tip (HandPointing animates it)."""
+    # The icon's finger points up-left (a hand from the lower right); mirrored for the left.
+    hand = node("Hand", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1, 1)), children=[
+        node("Shadow", rect((0.5, 0.5), (0.5, 0.5), (64, -72), (150, 150)), image("UI/Icon/Hand", "#00000040", preserveAspect=True)),
+        node("Image", rect((0.5, 0.5), (0.5, 0.5), (58, -58), (150, 150)), image("UI/Icon/Hand", WHITE, preserveAspect=True)),
+    ])
+    if side == "Left":
+        hand["scale"] = [-1, 1, 1]
+    ring = node("Ring", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 70)), image("UI/Circle", "#FFFFFF70"))
+    return node("HandPointing (%s)" % side, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (10, 10)),
+                {"type": "HandPointing"}, children=[ring, hand])
+
+
 if __name__ == "__main__":
     write("Hud(Level)", hud())
     write("Level Clear", level_clear())
     write("Level Fail", level_fail())
+    write("Hint", hint())
+    write("HandPointing (Left)", hand_pointing("Left"))
+    write("HandPointing (Right)", hand_pointing("Right"))
