@@ -10,6 +10,7 @@
 #include "screens/ad_gateway.h"
 #include "screens/hud_level.h"
 #include "screens/ui_hint.h"
+#include "screens/ui_setting.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
 
@@ -43,9 +44,10 @@ eng::ui::Button* ButtonFor(const std::string& action) {
     if (!Shown(hint)) return nullptr;
     return ButtonAt(action == "hint" ? hint->btnHint.get() : hint->btnSkip.get());
   }
-  if (action == "restart") {
+  if (action == "restart" || action == "settings") {
     HudLevel* hud = HudLevel::Inst();
-    return Shown(hud) ? ButtonAt(hud->gameObject().FindChild("Button (reset)")) : nullptr;
+    const char* name = action == "restart" ? "Button (reset)" : "Button (setting)";
+    return Shown(hud) ? ButtonAt(hud->gameObject().FindChild(name)) : nullptr;
   }
   return nullptr;
 }
@@ -55,6 +57,7 @@ bool Done(const std::string& action) {
   if (action == "next") return !Shown(UILevelClear::Inst());
   if (action == "retry") return !Shown(UILevelFail::Inst());
   if (action == "hint" || action == "skip") return !Shown(UIHint::Inst());
+  if (action == "settings") return Shown(UISetting::Inst());
   return true;  // double and restart: one press, and any ad it brought is over
 }
 
@@ -70,7 +73,7 @@ void Press(eng::ui::Button& b) {
 }  // namespace
 
 const std::vector<std::string>& ThenActionNames() {
-  static const std::vector<std::string> names = {"next", "double", "retry", "restart", "hint", "skip"};
+  static const std::vector<std::string> names = {"next", "double", "retry", "restart", "hint", "skip", "settings"};
   return names;
 }
 

@@ -9,6 +9,7 @@
 //   restart  the HUD's restart button
 //   hint     the hint panel's hint button (an interstitial may come first, then the hand)
 //   skip     the hint panel's skip button (a rewarded video follows; the next level starts)
+//   settings the HUD's settings button (the settings screen opens)
 #pragma once
 #include <string>
 #include <vector>

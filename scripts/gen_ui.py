@@ -318,6 +318,52 @@ def hand_pointing(side):
                 {"type": "HandPointing"}, children=[ring, hand])
 
 
+# ---------------------------------------------------------------------------- settings
+def switch(path):
+    """An on/off switch: a grey track with its knob on the left, covered when on by a green
+    track with the knob on the right (the toggle's checkmark)."""
+    knob = lambda x: node("Knob", rect((x, 0.5), (0.5, 0.5), (0, 2), (62, 62)), image("UI/Circle", WHITE))
+    return node("Switch", rect((1, 0.5), (1, 0.5), (-30, 0), (130, 72)), image("UI/White", "#00000000", raycast=True),
+                {"type": "Toggle", "isOn": True, "checkmark": path + "/Switch/On", "onValueChanged": [],
+                 "targetGraphic": path + "/Switch/Off"},
+                children=[
+                    node("Off", stretch(), image("UI/Rounded", GREY, sliced=0.5), children=[knob(0.27)]),
+                    node("On", stretch(), image("UI/Rounded", GREEN, sliced=0.5), children=[knob(0.73)]),
+                ])
+
+
+def setting_row(name, label, icon, y):
+    return node(name, rect((0.5, 1), (0.5, 0.5), (0, y), (500, 110)), children=[
+        node("Face", stretch(), image("UI/Rounded", PANEL_TOP, sliced=0.5)),
+        node("Icon", rect((0, 0.5), (0.5, 0.5), (60, 0), (64, 64)), image(icon, INK, preserveAspect=True)),
+        node("Text", rect((0, 0.5), (0, 0.5), (110, 0), (220, 80)), text(label, 44, INK, align="MiddleLeft", shadow=False)),
+        switch("Panel/" + name),
+    ])
+
+
+def setting():
+    bottom = lambda y, w, h: rect((0.5, 0), (0.5, 0), (0, y), (w, h))
+    kids = [
+        banner(BLUE, BLUE_LIP),
+        setting_row("Sound", "SOUND", "UI/Icon/Sound", -150),
+        setting_row("Haptics", "VIBRATION", "UI/Icon/Haptics", -280),
+        node("Question", rect((0.5, 1), (0.5, 1), (0, -350), (500, 70)),
+             text("Enjoying the game?", 40, INK_SOFT, shadow=False)),
+        button("Button (rate)", bottom(150, 440, 112), "OnRate", GREEN, GREEN_LIP, label="RATE US",
+               icon="UI/Icon/Star", label_size=48, icon_size=62, radius=0.6),
+        button("Button (later)", bottom(40, 300, 84), "OnSetReviewDay", GREY, GREY_LIP, label="LATER",
+               label_size=38, radius=0.6),
+        button("Button (close)", rect((1, 1), (0.5, 0.5), (-18, -18), (96, 96)), "OnClose", RED, "#D14B4B",
+               icon="UI/Icon/Close", icon_size=50, radius=0.9),
+    ]
+    kids[0]["children"][-1]["components"][-1]["text"] = "SETTINGS"
+    return node("Setting", stretch(), {"type": "UISetting"}, children=[
+        node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True)),
+        panel("Panel", rect((0.5, 0.5), None, (0, -10), (600, 700)), raycast=True, radius=0.9, children=kids),
+        node("Sounds", rect(size=(10, 10)), children=[sound("Click", "Sounds/UiClick", 0.7)]),
+    ])
+
+
 if __name__ == "__main__":
     write("Hud(Level)", hud())
     write("Level Clear", level_clear())
@@ -325,3 +371,4 @@ if __name__ == "__main__":
     write("Hint", hint())
     write("HandPointing (Left)", hand_pointing("Left"))
     write("HandPointing (Right)", hand_pointing("Right"))
+    write("Setting", setting())
