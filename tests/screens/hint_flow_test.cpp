@@ -112,6 +112,18 @@ TEST_F(HintFlow, PressingAPinClosesTheOffer) {
   EXPECT_EQ(GameManager::Inst()->LvFailedCnt, 1) << "the help goes, the failure count stays";
 }
 
+TEST_F(HintFlow, AHintInALevelWithoutAMarkerJustClosesThePanel) {
+  FailLevelThreeAndRetry(AdBehaviour::None);  // no interstitial: the hint is free
+  Hint* marker = GameManager::Inst()->level()->gameObject().GetComponentInChildren<Hint>(true);
+  ASSERT_NE(marker, nullptr);
+  eng::Destroy(&marker->gameObject());
+  Frames(1);
+  Then({"hint"});
+  EXPECT_FALSE(Shown(UIHint::Inst()));
+  EXPECT_EQ(HandPointing::Inst(), nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 struct SkipCase {
   const char* name;
   AdBehaviour ads;
