@@ -8,6 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "screens/ad_gateway.h"
+#include "screens/gift_box.h"
 #include "screens/hud_level.h"
 #include "screens/ui_hint.h"
 #include "screens/ui_setting.h"
@@ -29,6 +30,15 @@ bool Shown(const eng::Component* c) { return c && c->gameObject().activeInHierar
 eng::ui::Button* ButtonAt(eng::GameObject* go) { return go ? go->GetComponent<eng::ui::Button>() : nullptr; }
 
 eng::ui::Button* ButtonFor(const std::string& action) {
+  if (action == "next")
+    if (GiftBoxOpen* open = GiftBoxOpen::Inst(); Shown(open))
+      return ButtonAt(open->gameObject().FindChild("Panel/Button (next)"));
+  if (action == "gift" || action == "decline") {
+    GiftBoxFilled* box = GiftBoxFilled::Inst();
+    if (!Shown(box)) return nullptr;
+    const size_t i = action == "gift" ? 0 : 2;
+    return i < box->goButtons.size() ? ButtonAt(box->goButtons[i].get()) : nullptr;
+  }
   if (action == "next" || action == "double") {
     UILevelClear* clear = UILevelClear::Inst();
     if (!Shown(clear)) return nullptr;
@@ -54,7 +64,9 @@ eng::ui::Button* ButtonFor(const std::string& action) {
 
 // Whether the action has had its effect.
 bool Done(const std::string& action) {
-  if (action == "next") return !Shown(UILevelClear::Inst());
+  if (action == "next") return !Shown(UILevelClear::Inst()) && !Shown(GiftBoxOpen::Inst());
+  if (action == "gift") return Shown(GiftBoxOpen::Inst());
+  if (action == "decline") return !Shown(GiftBoxFilled::Inst());
   if (action == "retry") return !Shown(UILevelFail::Inst());
   if (action == "hint" || action == "skip") return !Shown(UIHint::Inst());
   if (action == "settings") return Shown(UISetting::Inst());
@@ -73,7 +85,7 @@ void Press(eng::ui::Button& b) {
 }  // namespace
 
 const std::vector<std::string>& ThenActionNames() {
-  static const std::vector<std::string> names = {"next", "double", "retry", "restart", "hint", "skip", "settings"};
+  static const std::vector<std::string> names = {"next", "double", "retry", "restart", "hint", "skip", "settings", "gift", "decline"};
   return names;
 }
 

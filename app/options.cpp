@@ -77,7 +77,8 @@ std::string UsageText() {
          "  --then A,B,..     autoplay, screenshot: after the decision press, in turn, the button of\n"
          "                      each action: next (continue), double (double the coins), retry (play\n"
          "                      the failed level again), restart (the HUD's restart), hint (the hint\n"
-         "                      panel's hint), skip (the hint panel's skip), settings (the HUD's settings)\n"
+         "                      panel's hint), skip (the hint panel's skip), settings (the HUD's settings),\n"
+         "                      gift (open the full gift box with a video), decline (leave it shut)\n"
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics (game-thread CPU per frame: p50, p99, max)\n"
@@ -132,7 +133,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--then") {
       if (!value(v)) return false;
       if (!ParseActions(v, o.then))
-        return error = "--then takes actions like next,double (next, double, retry, restart, hint, skip, settings), got '" + eng::ShortText(v) + "'", false;
+        return error = "--then takes actions like next,double (next, double, retry, restart, hint, skip, settings, gift, decline), got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--out") {
       if (!value(v)) return false;
       o.out = v;

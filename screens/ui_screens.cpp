@@ -1,5 +1,6 @@
 #include "screens/ui_screens.h"
 
+#include "screens/gift_box.h"
 #include "screens/hud_level.h"
 #include "screens/ui_hint.h"
 #include "screens/ui_level_clear.h"
@@ -31,6 +32,8 @@ void UiScreens::UpdateHudLevel() {
 }
 
 void UiScreens::OpenHint() { UIHint::OnCreate(); }
+
+void UiScreens::OpenGiftBoxFilled() { GiftBoxFilled::OnCreate(); }
 
 void UiScreens::CloseHint() {
   if (UIHint* hint = UIHint::Inst()) hint->OnClose();

@@ -318,6 +318,53 @@ def hand_pointing(side):
                 {"type": "HandPointing"}, children=[ring, hand])
 
 
+# ---------------------------------------------------------------------------- gift box
+def gift_box_filled():
+    bottom = lambda y, w, h: rect((0.5, 0), (0.5, 0), (0, y), (w, h))
+    buttons = [
+        button("Button (open)", bottom(170, 500, 116), "OnGetReward", ORANGE, ORANGE_LIP, label="OPEN",
+               icon="UI/Icon/Video", label_size=50, icon_size=70, radius=0.6, active=False),
+        button("Button (no video)", bottom(170, 500, 116), None, GREY, GREY_LIP, label="Video not ready",
+               icon="UI/Icon/Video", label_size=40, icon_size=64, radius=0.6, active=False, interactable=False,
+               sound_path=None),
+        button("Button (continue)", bottom(44, 400, 100), "OnContinue", GREY, GREY_LIP, label="NO, THANKS",
+               label_size=40, radius=0.6, active=False),
+    ]
+    box = node("Box", rect((0.5, 1), (0.5, 1), (0, -150), (300, 300)), children=[
+        node("Glow", rect((0.5, 0.5), None, (0, 0), (520, 520)), image("UI/Burst", "#FFE9A080")),
+        node("Icon", stretch(), image("UI/Icon/Gift", METER_FILL, preserveAspect=True)),
+    ])
+    kids = [banner(ORANGE, ORANGE_LIP), box,
+            node("Subtitle", rect((0.5, 1), (0.5, 1), (0, -470), (520, 80)),
+                 text("Your gift box is full!", 44, INK, shadow=False))] + buttons
+    kids[0]["children"][-1]["components"][-1]["text"] = "GIFT BOX"
+    return node("GiftBoxFilled", stretch(), {"type": "GiftBoxFilled", "goButtons": [
+        "Panel/Button (open)", "Panel/Button (no video)", "Panel/Button (continue)"]}, children=[
+        node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True)),
+        panel("Panel", rect((0.5, 0.5), None, (0, -10), (600, 860)), raycast=True, radius=0.9, children=kids),
+        sounds_node(),
+    ])
+
+
+def gift_box_open():
+    item = lambda name, sprite, size, color: node(name, rect((0.5, 0.5), None, (0, 0), size), image(sprite, color, sliced=0.5 if sprite == "UI/Rounded" else None))
+    kids = [banner(GREEN, GREEN_LIP),
+            node("Image (unlockItem)", rect((0.5, 1), (0.5, 0.5), (0, -300), (520, 520)), image("UI/Burst", "#FFE9A0A0")),
+            node("Animation", rect((0.5, 1), (0.5, 0.5), (0, -300), (300, 300)), children=[
+                item("Image (Ball)", "UI/Circle", (200, 200), "#3E8EF7"),
+                item("Image (Stick)", "UI/Rounded", (280, 60), "#B9C2D6"),
+            ]),
+            node("Text (item)", rect((0.5, 1), (0.5, 1), (0, -500), (520, 80)), text("NEW Ball #1", 48, INK, shadow=False)),
+            button("Button (next)", rect((0.5, 0), (0.5, 0), (0, 44), (400, 112)), "OnNextLv", GREEN, GREEN_LIP,
+                   label="CONTINUE", icon="UI/Icon/Next", label_size=48, icon_size=54, radius=0.6)]
+    kids[0]["children"][-1]["components"][-1]["text"] = "NEW SKIN!"
+    return node("GiftBoxOpen", stretch(), {"type": "GiftBoxOpen"}, children=[
+        node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True)),
+        panel("Panel", rect((0.5, 0.5), None, (0, -10), (600, 860)), raycast=True, radius=0.9, children=kids),
+        sounds_node(),
+    ])
+
+
 # ---------------------------------------------------------------------------- settings
 def switch(path):
     """An on/off switch: a grey track with its knob on the left, covered when on by a green
@@ -372,3 +419,5 @@ if __name__ == "__main__":
     write("HandPointing (Left)", hand_pointing("Left"))
     write("HandPointing (Right)", hand_pointing("Right"))
     write("Setting", setting())
+    write("GiftBoxFilled", gift_box_filled())
+    write("GiftBoxOpen", gift_box_open())
