@@ -1,8 +1,11 @@
 #include "screens/gift_box.h"
 
+#include <cmath>
+
 #include "data/data_manager.h"
 #include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
+#include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/resources/registry.h"
 #include "engine/resources/template.h"
@@ -52,6 +55,15 @@ void GiftBoxFilled::OnEnable() {
   if (Level* lv = GameManager::Inst()->level(); lv && !lv->gameObject().destroying()) lv->OnDelete();
   OnButtonActivate();
   PlayPopupEntrance(gameObject());
+}
+
+void GiftBoxFilled::Update() {
+  // The box rattles in short bursts, as if something inside wants out.
+  shakeTime_ += eng::Engine::Get().time().deltaTime;
+  const float phase = std::fmod(shakeTime_, 1.2f);
+  const float rattle = phase < 0.4f ? std::sin(phase * 50.0f) * (1.0f - phase / 0.4f) : 0.0f;
+  if (eng::GameObject* icon = gameObject().FindChild("Panel/Box/Icon"))
+    if (auto* rt = icon->GetComponent<eng::ui::RectTransform>()) rt->anchoredPosition = glm::vec2(14.0f * rattle, 0.0f);
 }
 
 void GiftBoxFilled::OnButtonActivate() {

@@ -26,6 +26,7 @@ class GiftBoxFilled : public PellUIBase<GiftBoxFilled> {
   void OnNextLv();
 
   void OnEnable() override;
+  void Update() override;
 
   std::vector<eng::Ref<eng::GameObject>> goButtons;  // template field
   bool _isGetReward = false;
@@ -36,6 +37,7 @@ class GiftBoxFilled : public PellUIBase<GiftBoxFilled> {
   eng::Routine rewardButtonDisplay();
 
   eng::RoutineId OnBtnDisplay = 0;
+  float shakeTime_ = 0.0f;
 };
 
 class GiftBoxOpen : public PellUIBase<GiftBoxOpen> {

@@ -3,12 +3,16 @@
 // thanks" empties the meter and keeps the gift; once every gift is won no box opens again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/autoplay.h"
 #include "app/autoplay_then.h"
 #include "data/data_manager.h"
 #include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
 #include "engine/store/store.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/bowl.h"
@@ -59,6 +63,11 @@ TEST_F(GiftBoxFlow, FillingTheMeterOpensTheBoxAndAVideoWinsTheGiftWithoutCoins) 
   EXPECT_TRUE(box->goButtons[0]->activeSelf()) << "a video is ready";
   EXPECT_FALSE(box->goButtons[2]->activeSelf()) << "continue comes after three seconds";
   EXPECT_EQ(GiftBoxFilled::OnCreate(), nullptr) << "one box at a time";
+  // The box rattles.
+  auto* icon = box->gameObject().FindChild("Panel/Box/Icon")->GetComponent<eng::ui::RectTransform>();
+  float widest = 0.0f;
+  for (int i = 0; i < 30; ++i, Frames(1)) widest = std::max(widest, std::abs(icon->anchoredPosition.x));
+  EXPECT_GT(widest, 3.0f);
 
   Then({"gift"});
   GiftBoxOpen* open = GiftBoxOpen::Inst();
