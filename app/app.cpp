@@ -7,6 +7,7 @@
 
 #include "app/ad_screenshot.h"
 #include "app/autoplay.h"
+#include "app/autoplay_then.h"
 #include "app/events_command.h"
 #include "app/frame_stats.h"
 #include "app/milestones.h"
@@ -90,6 +91,14 @@ int Screenshot(const Options& o) {
       return false;
     }
     eng::log::Info("{0}", AutoplayLine(r));
+    if (!o.then.empty()) {
+      // The screens that follow, pressed as autoplay --then does (the hint's hand, a skip...).
+      ThenResult then = PlayThen(o.then);
+      if (!then.ok) {
+        eng::log::Error("screenshot: {0}", then.error);
+        return false;
+      }
+    }
     for (long long f = 0; f < (o.frames >= 0 ? o.frames : 60); ++f) eng::Engine::Get().Frame(1.0f / 60.0f);
     return true;
   });

@@ -278,7 +278,8 @@ int RunAutoplay(const Options& o) {
     std::string names;
     for (const std::string& a : o.then) names += (names.empty() ? "" : ",") + a;
     UserManager* user = UserManager::Inst();
-    line += eng::Format("; {0}: level {1}, gold {2}", names, user->Level(), user->Gold());
+    line += eng::Format("; {0}: level {1}, gold {2}, gifts {3}, ball {4}, stick {5}", names, user->Level(), user->Gold(),
+                        user->MyRewardCnt(), user->SelectedBall(), user->SelectedStick());
   }
   eng::Engine::Reset();
   bool written = eng::sdk::EventLog::Close();

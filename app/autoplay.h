@@ -11,7 +11,8 @@
 //   marblefall autoplay --level 3 --pulls 2,1 [--pull-gap S] [--then next,...] [--seed S] [--data-dir D]
 //   level 3 template 3: Clear after 14.20 s, balls 28/30, bowls filled 1/1
 // With --then, the buttons of the screens that follow are pressed too (autoplay_then.h) and
-// the line ends with the stored level and coins: "...; next: level 4, gold 12".
+// the line ends with the stored level, coins, gifts collected and the chosen ball and stick
+// skins: "...; next: level 4, gold 12, gifts 0, ball 0, stick 0".
 #pragma once
 #include <string>
 #include <vector>

@@ -8,7 +8,10 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "screens/ad_gateway.h"
+#include "screens/gift_box.h"
 #include "screens/hud_level.h"
+#include "screens/ui_hint.h"
+#include "screens/ui_setting.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
 
@@ -27,6 +30,15 @@ bool Shown(const eng::Component* c) { return c && c->gameObject().activeInHierar
 eng::ui::Button* ButtonAt(eng::GameObject* go) { return go ? go->GetComponent<eng::ui::Button>() : nullptr; }
 
 eng::ui::Button* ButtonFor(const std::string& action) {
+  if (action == "next")
+    if (GiftBoxOpen* open = GiftBoxOpen::Inst(); Shown(open))
+      return ButtonAt(open->gameObject().FindChild("Panel/Button (next)"));
+  if (action == "gift" || action == "decline") {
+    GiftBoxFilled* box = GiftBoxFilled::Inst();
+    if (!Shown(box)) return nullptr;
+    const size_t i = action == "gift" ? 0 : 2;
+    return i < box->goButtons.size() ? ButtonAt(box->goButtons[i].get()) : nullptr;
+  }
   if (action == "next" || action == "double") {
     UILevelClear* clear = UILevelClear::Inst();
     if (!Shown(clear)) return nullptr;
@@ -37,17 +49,27 @@ eng::ui::Button* ButtonFor(const std::string& action) {
     UILevelFail* fail = UILevelFail::Inst();
     return Shown(fail) ? ButtonAt(fail->gameObject().FindChild("Panel/Button (retry)")) : nullptr;
   }
-  if (action == "restart") {
+  if (action == "hint" || action == "skip") {
+    UIHint* hint = UIHint::Inst();
+    if (!Shown(hint)) return nullptr;
+    return ButtonAt(action == "hint" ? hint->btnHint.get() : hint->btnSkip.get());
+  }
+  if (action == "restart" || action == "settings") {
     HudLevel* hud = HudLevel::Inst();
-    return Shown(hud) ? ButtonAt(hud->gameObject().FindChild("Button (reset)")) : nullptr;
+    const char* name = action == "restart" ? "Button (reset)" : "Button (setting)";
+    return Shown(hud) ? ButtonAt(hud->gameObject().FindChild(name)) : nullptr;
   }
   return nullptr;
 }
 
 // Whether the action has had its effect.
 bool Done(const std::string& action) {
-  if (action == "next") return !Shown(UILevelClear::Inst());
+  if (action == "next") return !Shown(UILevelClear::Inst()) && !Shown(GiftBoxOpen::Inst());
+  if (action == "gift") return Shown(GiftBoxOpen::Inst());
+  if (action == "decline") return !Shown(GiftBoxFilled::Inst());
   if (action == "retry") return !Shown(UILevelFail::Inst());
+  if (action == "hint" || action == "skip") return !Shown(UIHint::Inst());
+  if (action == "settings") return Shown(UISetting::Inst());
   return true;  // double and restart: one press, and any ad it brought is over
 }
 
@@ -63,7 +85,7 @@ void Press(eng::ui::Button& b) {
 }  // namespace
 
 const std::vector<std::string>& ThenActionNames() {
-  static const std::vector<std::string> names = {"next", "double", "retry", "restart"};
+  static const std::vector<std::string> names = {"next", "double", "retry", "restart", "hint", "skip", "settings", "gift", "decline"};
   return names;
 }
 

@@ -3,10 +3,16 @@
 // would, as soon as that button can be pressed: it waits for the delayed continue button,
 // and closes any ad that covers the screen with the ad's own close button once it shows.
 //
-//   next     the clear screen's continue button (an interstitial may follow)
+//   next     the clear screen's continue button (an interstitial may follow), or the opened
+//            gift's continue
+//   gift     the full gift box's open button (a rewarded video; the opened gift shows)
+//   decline  the full gift box's "no, thanks" (the meter empties; an interstitial may follow)
 //   double   the clear screen's double-coin offer (a rewarded video follows)
 //   retry    the fail screen's retry button
 //   restart  the HUD's restart button
+//   hint     the hint panel's hint button (an interstitial may come first, then the hand)
+//   skip     the hint panel's skip button (a rewarded video follows; the next level starts)
+//   settings the HUD's settings button (the settings screen opens)
 #pragma once
 #include <string>
 #include <vector>

@@ -83,9 +83,11 @@ std::string UsageText() {
          "  --data-dir DIR    folder of the player store (default $XDG_DATA_HOME/marblefall)\n"
          "  --level N         play level N (1 or more)\n"
          "  --pulls A,B,..    pins to pull, numbered from 1 in hierarchy order\n"
-         "  --then A,B,..     autoplay: after the decision press, in turn, the button of each action:\n"
-         "                      next (continue), double (double the coins), retry (play the failed\n"
-         "                      level again), restart (the HUD's restart)\n"
+         "  --then A,B,..     autoplay, screenshot: after the decision press, in turn, the button of\n"
+         "                      each action: next (continue), double (double the coins), retry (play\n"
+         "                      the failed level again), restart (the HUD's restart), hint (the hint\n"
+         "                      panel's hint), skip (the hint panel's skip), settings (the HUD's settings),\n"
+         "                      gift (open the full gift box with a video), decline (leave it shut)\n"
          "  --pull-gap S      autoplay: pull the next pin S seconds after the last (default: when the balls rest)\n"
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
@@ -152,7 +154,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--then") {
       if (!value(v)) return false;
       if (!ParseActions(v, o.then))
-        return error = "--then takes actions like next,double (next, double, retry, restart), got '" + eng::ShortText(v) + "'", false;
+        return error = "--then takes actions like next,double (next, double, retry, restart, hint, skip, settings, gift, decline), got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--pull-gap") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.pullGap) || !(o.pullGap >= 0.0f) || o.pullGap > 600.0f)

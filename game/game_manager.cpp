@@ -1,5 +1,6 @@
 #include "game/game_manager.h"
 
+#include "data/data_manager.h"
 #include "data/game_screens.h"
 #include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
@@ -52,9 +53,12 @@ void GameManager::SetState(eState value) {
       eng::Destroy(failScreen);
     }
     // No current gift (the table is used up or missing) counts as not filled; a 0-point gift
-    // gives an infinite quotient and opens the gift box.
+    // gives an infinite quotient and opens the gift box. Once every gift is won the manager
+    // keeps the last row as its gift, so a gift left to win is asked for as well (else a cheap
+    // last gift would open the box after every clear).
     const GiftRewardData* gift = GiftRewardManager::Inst()->gift();
-    bool giftFilled = gift && (UserManager::Inst()->MyGiftPoint() + 1.0f) / gift->GetPoint() >= 1.0f;
+    const bool giftLeft = UserManager::Inst()->MyRewardCnt() < DataManager::Inst()->GiftRewardCount();
+    bool giftFilled = gift && giftLeft && (UserManager::Inst()->MyGiftPoint() + 1.0f) / gift->GetPoint() >= 1.0f;
     Invoke(giftFilled ? "OnLevelClearGiftFill" : "OnLevelClear", 1.0f);
   }
 }

@@ -10,6 +10,7 @@
 #include "game/level.h"
 #include "screens/end_of_level_screen.h"
 #include "screens/ui_manager.h"
+#include "screens/ui_setting.h"
 
 namespace mf {
 
@@ -62,7 +63,7 @@ void HudLevel::OnReset() {
   gm->LvFailedCnt += 1;
 }
 
-void HudLevel::OnPause() { eng::log::Info("HUD: the settings screen is not part of this build yet"); }
+void HudLevel::OnPause() { UISetting::OnCreate(); }
 void HudLevel::OnAppearance() { eng::log::Info("HUD: the shop is not part of this build yet"); }
 
 }  // namespace mf

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 
 namespace mf {
@@ -24,6 +25,17 @@ void UiManager::OnEnable() {
 void UiManager::OnBlurCamActive(bool isOn) {
   if (!GameManager::IsValid()) return;
   if (eng::Camera* blur = GameManager::Inst()->blurCam()) blur->SetEnabled(isOn);
+}
+
+void UiManager::OnPositionToViewPortPoint(eng::Transform* node, const glm::vec3& world, bool isMainCam) {
+  if (!node || !GameManager::IsValid()) return;
+  eng::Camera* cam = isMainCam ? GameManager::Inst()->mainCam() : GameManager::Inst()->uiCam();
+  auto* rt = node->gameObject()->GetComponent<eng::ui::RectTransform>();
+  if (!cam || !rt) return;
+  // The popup root covers the canvas, so the viewport point is the anchor itself.
+  const glm::vec3 v = cam->WorldToViewportPoint(world);
+  rt->anchorMin = rt->anchorMax = glm::vec2(v.x, v.y);
+  rt->anchoredPosition = glm::vec2(0.0f);
 }
 
 }  // namespace mf

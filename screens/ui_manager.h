@@ -1,6 +1,8 @@
 // UiManager: knows the three user-interface roots of the in-game scene ("Canvas", its
 // "HUD" layer and its "Popup" layer) and switches the blur behind popups on and off.
 #pragma once
+#include <glm/vec3.hpp>
+
 #include "engine/core/ref.h"
 #include "foundation/singleton.h"
 
@@ -14,6 +16,9 @@ class UiManager : public GSingletonMono<UiManager> {
 
   void OnBlurCamActive(bool isOn);
   void OnHideHUD(bool infoHide) { OnBlurCamActive(infoHide); }
+  // Puts a full-canvas child's point over the world point `world` as the main camera
+  // (isMainCam) or the interface camera sees it.
+  void OnPositionToViewPortPoint(eng::Transform* node, const glm::vec3& world, bool isMainCam);
 
   void OnEnable() override;
 

@@ -2,7 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "screens/cheat.h"
+#include "screens/gift_box.h"
 #include "screens/hud_level.h"
+#include "screens/ui_hint.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
 #include "screens/ui_manager.h"
@@ -36,6 +38,20 @@ void UiScreens::SetCheatMonoBallsToggle(bool on) {
   eng::GameObject* panel = popup ? popup->gameObject()->FindChild("Cheat") : nullptr;
   if (Cheat* cheat = panel ? panel->GetComponent<Cheat>() : nullptr) cheat->SetMonoBallsToggle(on);
 }
+
+void UiScreens::OpenHint() { UIHint::OnCreate(); }
+
+void UiScreens::OpenGiftBoxFilled() { GiftBoxFilled::OnCreate(); }
+
+void UiScreens::CloseHint() {
+  if (UIHint* hint = UIHint::Inst()) hint->OnClose();
+}
+
+void UiScreens::RemoveHintHand() {
+  if (HandPointing* hand = HandPointing::Inst()) hand->OnDelete();
+}
+
+void UiScreens::ShowHintHand(HandSide side, const glm::vec3& targetPos) { HandPointing::OnCreate(side, targetPos); }
 
 void InstallUiScreens() {
   static UiScreens screens;

@@ -1,6 +1,6 @@
 // UiScreens: the screens' side of GameScreens. The popup root and the blur come from the
-// UiManager; the HUD and the end-of-level screens answer for themselves. The gift box,
-// hint and cheat-panel screens come later; until each one exists its call finds nothing.
+// UiManager; the HUD, the end-of-level screens and the hint panel and hand answer for
+// themselves, and so do the gift box screens. The cheat panel comes later; until then its call finds nothing.
 #pragma once
 #include "data/game_screens.h"
 
@@ -15,6 +15,11 @@ class UiScreens : public GameScreens {
   void EnsureHud() override;
   void UpdateHudLevel() override;
   void SetCheatMonoBallsToggle(bool on) override;
+  void OpenHint() override;
+  void OpenGiftBoxFilled() override;
+  void CloseHint() override;
+  void RemoveHintHand() override;
+  void ShowHintHand(HandSide side, const glm::vec3& targetPos) override;
 };
 
 // Installs one UiScreens for the rest of the run (the app does this at start-up).

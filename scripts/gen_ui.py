@@ -286,7 +286,138 @@ def level_fail():
                  [face, box, full, get_coin("+0")], buttons)
 
 
+# ---------------------------------------------------------------------------- hint
+def hint():
+    """A small bar above the bottom edge: a free hint (after an interstitial) and a skip
+    paid by a video. It has no backdrop, so the pins stay pressable around it."""
+    at = lambda x: rect((0.5, 0), (0.5, 0), (x, 60), (300, 112))
+    buttons = [
+        button("Button (hint)", at(-165), None, BLUE, BLUE_LIP, label="HINT", icon="UI/Icon/Hand",
+               label_size=48, icon_size=70, radius=0.6),
+        button("Button (skip)", at(165), None, ORANGE, ORANGE_LIP, label="SKIP", icon="UI/Icon/Video",
+               label_size=48, icon_size=66, radius=0.6),
+        button("Button (skip) not ready", at(165), None, GREY, GREY_LIP, label="SKIP", icon="UI/Icon/Video",
+               label_size=48, icon_size=66, radius=0.6, active=False, interactable=False, sound_path=None),
+    ]
+    return node("Hint", stretch(), {"type": "UIHint"}, children=buttons + [
+        node("Sounds", rect(size=(10, 10)), children=[sound("Click", "Sounds/UiClick", 0.7)])])
+
+
+def hand_pointing(side):
+    """The pointing hand: its fingertip sits on the node's origin and the hand trails off to
+    the lower `side`. "Hand" bobs towards the tip (HandPointing animates it)."""
+    # The icon's finger points up-left (a hand from the lower right); mirrored for the left.
+    hand = node("Hand", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1, 1)), children=[
+        node("Shadow", rect((0.5, 0.5), (0.5, 0.5), (64, -72), (150, 150)), image("UI/Icon/Hand", "#00000040", preserveAspect=True)),
+        node("Image", rect((0.5, 0.5), (0.5, 0.5), (58, -58), (150, 150)), image("UI/Icon/Hand", WHITE, preserveAspect=True)),
+    ])
+    if side == "Left":
+        hand["scale"] = [-1, 1, 1]
+    ring = node("Ring", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 70)), image("UI/Circle", "#FFFFFF70"))
+    return node("HandPointing (%s)" % side, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (10, 10)),
+                {"type": "HandPointing"}, children=[ring, hand])
+
+
+# ---------------------------------------------------------------------------- gift box
+def gift_box_filled():
+    bottom = lambda y, w, h: rect((0.5, 0), (0.5, 0), (0, y), (w, h))
+    buttons = [
+        button("Button (open)", bottom(170, 500, 116), "OnGetReward", ORANGE, ORANGE_LIP, label="OPEN",
+               icon="UI/Icon/Video", label_size=50, icon_size=70, radius=0.6, active=False),
+        button("Button (no video)", bottom(170, 500, 116), None, GREY, GREY_LIP, label="Video not ready",
+               icon="UI/Icon/Video", label_size=40, icon_size=64, radius=0.6, active=False, interactable=False,
+               sound_path=None),
+        button("Button (continue)", bottom(44, 400, 100), "OnContinue", GREY, GREY_LIP, label="NO, THANKS",
+               label_size=40, radius=0.6, active=False),
+    ]
+    box = node("Box", rect((0.5, 1), (0.5, 1), (0, -150), (300, 300)), children=[
+        node("Glow", rect((0.5, 0.5), None, (0, 0), (520, 520)), image("UI/Burst", "#FFE9A080")),
+        node("Icon", stretch(), image("UI/Icon/Gift", METER_FILL, preserveAspect=True)),
+    ])
+    kids = [banner(ORANGE, ORANGE_LIP), box,
+            node("Subtitle", rect((0.5, 1), (0.5, 1), (0, -470), (520, 80)),
+                 text("Your gift box is full!", 44, INK, shadow=False))] + buttons
+    kids[0]["children"][-1]["components"][-1]["text"] = "GIFT BOX"
+    return node("GiftBoxFilled", stretch(), {"type": "GiftBoxFilled", "goButtons": [
+        "Panel/Button (open)", "Panel/Button (no video)", "Panel/Button (continue)"]}, children=[
+        node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True)),
+        panel("Panel", rect((0.5, 0.5), None, (0, -10), (600, 860)), raycast=True, radius=0.9, children=kids),
+        sounds_node(),
+    ])
+
+
+def gift_box_open():
+    item = lambda name, sprite, size, color: node(name, rect((0.5, 0.5), None, (0, 0), size), image(sprite, color, sliced=0.5 if sprite == "UI/Rounded" else None))
+    kids = [banner(GREEN, GREEN_LIP),
+            node("Image (unlockItem)", rect((0.5, 1), (0.5, 0.5), (0, -300), (520, 520)), image("UI/Burst", "#FFE9A0A0")),
+            node("Animation", rect((0.5, 1), (0.5, 0.5), (0, -300), (300, 300)), children=[
+                item("Image (Ball)", "UI/Circle", (200, 200), "#3E8EF7"),
+                item("Image (Stick)", "UI/Rounded", (280, 60), "#B9C2D6"),
+            ]),
+            node("Text (item)", rect((0.5, 1), (0.5, 1), (0, -500), (520, 80)), text("NEW Ball #1", 48, INK, shadow=False)),
+            button("Button (next)", rect((0.5, 0), (0.5, 0), (0, 44), (400, 112)), "OnNextLv", GREEN, GREEN_LIP,
+                   label="CONTINUE", icon="UI/Icon/Next", label_size=48, icon_size=54, radius=0.6)]
+    kids[0]["children"][-1]["components"][-1]["text"] = "NEW SKIN!"
+    return node("GiftBoxOpen", stretch(), {"type": "GiftBoxOpen"}, children=[
+        node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True)),
+        panel("Panel", rect((0.5, 0.5), None, (0, -10), (600, 860)), raycast=True, radius=0.9, children=kids),
+        sounds_node(),
+    ])
+
+
+# ---------------------------------------------------------------------------- settings
+def switch(path):
+    """An on/off switch: a grey track with its knob on the left, covered when on by a green
+    track with the knob on the right (the toggle's checkmark)."""
+    knob = lambda x: node("Knob", rect((x, 0.5), (0.5, 0.5), (0, 2), (62, 62)), image("UI/Circle", WHITE))
+    return node("Switch", rect((1, 0.5), (1, 0.5), (-30, 0), (130, 72)), image("UI/White", "#00000000", raycast=True),
+                {"type": "Toggle", "isOn": True, "checkmark": path + "/Switch/On", "onValueChanged": [],
+                 "targetGraphic": path + "/Switch/Off"},
+                children=[
+                    node("Off", stretch(), image("UI/Rounded", GREY, sliced=0.5), children=[knob(0.27)]),
+                    node("On", stretch(), image("UI/Rounded", GREEN, sliced=0.5), children=[knob(0.73)]),
+                ])
+
+
+def setting_row(name, label, icon, y):
+    return node(name, rect((0.5, 1), (0.5, 0.5), (0, y), (500, 110)), children=[
+        node("Face", stretch(), image("UI/Rounded", PANEL_TOP, sliced=0.5)),
+        node("Icon", rect((0, 0.5), (0.5, 0.5), (60, 0), (64, 64)), image(icon, INK, preserveAspect=True)),
+        node("Text", rect((0, 0.5), (0, 0.5), (110, 0), (220, 80)), text(label, 44, INK, align="MiddleLeft", shadow=False)),
+        switch("Panel/" + name),
+    ])
+
+
+def setting():
+    bottom = lambda y, w, h: rect((0.5, 0), (0.5, 0), (0, y), (w, h))
+    kids = [
+        banner(BLUE, BLUE_LIP),
+        setting_row("Sound", "SOUND", "UI/Icon/Sound", -150),
+        setting_row("Haptics", "VIBRATION", "UI/Icon/Haptics", -280),
+        node("Question", rect((0.5, 1), (0.5, 1), (0, -350), (500, 70)),
+             text("Enjoying the game?", 40, INK_SOFT, shadow=False)),
+        button("Button (rate)", bottom(150, 440, 112), "OnRate", GREEN, GREEN_LIP, label="RATE US",
+               icon="UI/Icon/Star", label_size=48, icon_size=62, radius=0.6),
+        button("Button (later)", bottom(40, 300, 84), "OnSetReviewDay", GREY, GREY_LIP, label="LATER",
+               label_size=38, radius=0.6),
+        button("Button (close)", rect((1, 1), (0.5, 0.5), (-18, -18), (96, 96)), "OnClose", RED, "#D14B4B",
+               icon="UI/Icon/Close", icon_size=50, radius=0.9),
+    ]
+    kids[0]["children"][-1]["components"][-1]["text"] = "SETTINGS"
+    return node("Setting", stretch(), {"type": "UISetting"}, children=[
+        node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True)),
+        panel("Panel", rect((0.5, 0.5), None, (0, -10), (600, 700)), raycast=True, radius=0.9, children=kids),
+        node("Sounds", rect(size=(10, 10)), children=[sound("Click", "Sounds/UiClick", 0.7)]),
+    ])
+
+
 if __name__ == "__main__":
     write("Hud(Level)", hud())
     write("Level Clear", level_clear())
     write("Level Fail", level_fail())
+    write("Hint", hint())
+    write("HandPointing (Left)", hand_pointing("Left"))
+    write("HandPointing (Right)", hand_pointing("Right"))
+    write("Setting", setting())
+    write("GiftBoxFilled", gift_box_filled())
+    write("GiftBoxOpen", gift_box_open())

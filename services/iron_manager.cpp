@@ -115,7 +115,10 @@ void IronManager::RewardedVideoAdEndedEvent() {}
 void IronManager::RewardedVideoAdRewardedEvent(const eng::sdk::AdPlacement&) { Pay(false); }
 // A video that could not be shown still grants its reward.
 void IronManager::RewardedVideoAdShowFailedEvent(const eng::sdk::AdError&) { Pay(false); }
-void IronManager::RewardedVideoAdClosedEvent() {}
+// Closed before the reward came: the caller hears the error, as when no video was there, so
+// a screen that already acted on the request (the skip removed its level) can move on.
+// A reward notified before the close has already paid, and Take() leaves nothing to call.
+void IronManager::RewardedVideoAdClosedEvent() { Pay(true); }
 void IronManager::RewardedVideoAdClickedEvent(const eng::sdk::AdPlacement&) {}
 void IronManager::BannerAdLoadedEvent() {}
 void IronManager::BannerAdLoadFailedEvent(const eng::sdk::AdError&) {}

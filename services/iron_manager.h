@@ -10,7 +10,7 @@
 //
 // Rewarded video: none available -> callback(true) before ShowRewardedVideo returns;
 // earned -> callback(false); failed to show -> callback(false), the reward is granted all
-// the same; closed without the reward -> nothing.
+// the same; closed without the reward -> callback(true).
 // Interstitial: none ready -> callback() before ShowInterstitial returns; shown and closed
 // -> callback(), then the next one loads; failed to show -> nothing (the screen's button
 // can be pressed again). Loads happen at start-up and after each closed interstitial only.

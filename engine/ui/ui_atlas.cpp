@@ -172,6 +172,9 @@ void UiAtlas::Plan() {
   add("UI/Icon/Check", {x, y, S, S}, glm::vec4(0));
   add("UI/Coin", {x + S, y, S, S}, glm::vec4(0));
   add("UI/Burst", {x + 2 * S, y, 2 * S, 2 * S}, glm::vec4(0));
+  add("UI/Icon/Hand", {x + S, y + S, S, S}, glm::vec4(0));
+  add("UI/Icon/Sound", {x, y + 2 * S, S, S}, glm::vec4(0));
+  add("UI/Icon/Haptics", {x + S, y + 2 * S, S, S}, glm::vec4(0));
   for (const Entry& e : entries_) {
     if (e.rect.x + e.rect.z > kAtlasW || e.rect.y + e.rect.w > kAtlasH) log::Error("ui atlas: sprite {0} does not fit", e.name);
     AtlasSprite s;
@@ -333,6 +336,31 @@ void UiAtlas::Paint() {
     return std::min(std::max(std::min(lid, box), -slot), bow);
   }, kWhite);
   p.Fill(rectOf("UI/Icon/Star"), [&](glm::vec2 q) { return Star(q, glm::vec2(64, 68), 56, 24) - 2.0f; }, kWhite);
+  p.Fill(rectOf("UI/Icon/Hand"), [&](glm::vec2 q) {
+    // A hand pointing up-left with its index finger, the hint's "pull here".
+    float finger = Capsule(q, {40, 20}, {52, 70}, 11);
+    float palm = RoundBox(q, glm::vec2(72, 88), glm::vec2(30, 28), 14);
+    float thumb = Capsule(q, {44, 92}, {30, 72}, 9);
+    float knuckles = std::min(Capsule(q, {66, 62}, {66, 74}, 10), Capsule(q, {86, 66}, {86, 78}, 10));
+    return std::min(std::min(finger, palm), std::min(thumb, knuckles));
+  }, kWhite);
+  p.Fill(rectOf("UI/Icon/Sound"), [&](glm::vec2 q) {
+    // A speaker and two waves.
+    float box = RoundBox(q, glm::vec2(30, 64), glm::vec2(12, 16), 3);
+    float cone = Polygon(q, {{30, 48}, {62, 22}, {62, 106}, {30, 80}});
+    auto wave = [&](float r) {
+      return std::min(Arc(q, glm::vec2(62, 64), r, 5, 0, 50), Arc(q, glm::vec2(62, 64), r, 5, 310, 360));
+    };
+    float waves = std::min(wave(24), wave(42));
+    return std::min(std::min(box, cone), waves);
+  }, kWhite);
+  p.Fill(rectOf("UI/Icon/Haptics"), [&](glm::vec2 q) {
+    // A phone between two buzz marks.
+    float phone = std::max(RoundBox(q, c, glm::vec2(24, 42), 7), -RoundBox(q, c, glm::vec2(15, 31), 3));
+    float buzz = std::min(std::min(Capsule(q, {18, 44}, {18, 84}, 5), Capsule(q, {110, 44}, {110, 84}, 5)),
+                          std::min(Capsule(q, {4, 52}, {4, 76}, 4), Capsule(q, {124, 52}, {124, 76}, 4)));
+    return std::min(phone, buzz);
+  }, kWhite);
   p.Fill(rectOf("UI/Icon/Check"), [&](glm::vec2 q) {
     return std::min(Capsule(q, {28, 66}, {54, 92}, 11), Capsule(q, {54, 92}, {102, 36}, 11));
   }, kWhite);

@@ -79,7 +79,7 @@ TEST(CommandLineTest, HelpListsTheFlags) {
 
 TEST(CommandLineTest, HelpListsTheAutoplayActions) {
   Result r = RunBinary("--help");
-  for (const char* action : {"--then", "next", "double", "retry", "restart"})
+  for (const char* action : {"--then", "next", "double", "retry", "restart", "hint", "skip", "settings"})
     EXPECT_NE(r.output.find(action), std::string::npos) << action;
 }
 
@@ -88,7 +88,13 @@ TEST(CommandLineTest, AutoplayPlaysOnThroughTheScreensAndEndsWithTheStoredLevelA
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(Lines(r.output), 1) << r.output;
   EXPECT_NE(r.output.find(": Clear after "), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("; next: level 2, gold 12\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("; next: level 2, gold 12, gifts 0, ball 0, stick 0\n"), std::string::npos) << r.output;
+
+  // After a failure the retried level offers the skip; its video is closed by its own button.
+  r = RunBinary("autoplay --level 3 --pulls 1,2 --then retry,skip");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Lines(r.output), 1) << r.output;
+  EXPECT_NE(r.output.find("; retry,skip: level 4, gold 0,"), std::string::npos) << r.output;
 
   // A button that never comes (no fail screen after a clear): one line, exit 1.
   r = RunBinary("autoplay --level 1 --pulls 1 --then retry");

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/store/store.h"
+#include "support/child_process.h"
 
 namespace mf {
 namespace {
@@ -81,15 +82,15 @@ TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string data = (dir / "data").string();
-  pid_t game = fork();
-  if (game == 0) {
+  // The game is owned by the test: killed and reaped however the test ends.
+  test::ChildProcess child;
+  const std::string xName = x.name();
+  ASSERT_TRUE(child.Start(MF_BINARY, {"--window", "720x1280", "--data-dir", data, "--cheats"}, [&] {
     unsetenv("SDL_VIDEODRIVER");  // a real X11 window
-    setenv("DISPLAY", x.name().c_str(), 1);
-    execl(MF_BINARY, MF_BINARY, "--window", "720x1280", "--data-dir", data.c_str(), "--cheats", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(game, 0);
-  const std::string wid = Output(display + "xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
+    setenv("DISPLAY", xName.c_str(), 1);
+  }));
+  const pid_t game = child.pid();
+  const std::string wid = Output(display + "timeout 60 xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
                                  " --name '^Marblefall$' 2>/dev/null | head -n 1");
   ASSERT_FALSE(wid.empty()) << "the game window did not appear";
   std::this_thread::sleep_for(4s);  // the start-up screen fills its bar, level 1 comes in
@@ -107,9 +108,7 @@ TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
   click(335, 362);
   std::this_thread::sleep_for(1s);
 
-  kill(game, SIGTERM);
-  int status = 0;
-  waitpid(game, &status, 0);
+  const int status = child.Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not close cleanly";
 
   ASSERT_TRUE(eng::Store::Open(data));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "data/data_manager.h"
 #include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
 #include "engine/platform/vibration.h"
@@ -131,6 +132,7 @@ struct GiftCase {
   int curGift;        // row 3 costs 0 points; row 4 is past the end of the table
   float pointsSoFar;
   bool opensGiftBox;
+  bool everyGiftWon = false;  // the player has collected every gift of the table
 };
 
 // Test names and failure messages show the case's name, never its bytes.
@@ -142,6 +144,7 @@ TEST_P(GiftFillTest, ClearOpensTheGiftBoxOnlyWhenThisClearFillsTheMeter) {
   UserManager::Inst()->OnLoad();
   UserManager::Inst()->SetCurGift(GetParam().curGift);
   UserManager::Inst()->SetMyGiftPoint(GetParam().pointsSoFar);
+  if (GetParam().everyGiftWon) UserManager::Inst()->SetMyRewardCnt(DataManager::Inst()->GiftRewardCount());
   GiftRewardManager::Inst();  // picks the current gift before its first frame, as at start-up
   Frames(1);
   GameManager* gm = Play(3);
@@ -156,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Gifts, GiftFillTest,
                          ::testing::Values(GiftCase{"OnePointShortOfTwo", 0, 0.0f, false},
                                            GiftCase{"ThisClearReachesTwo", 0, 1.0f, true},
                                            GiftCase{"ZeroPointGift", 3, 0.0f, true},
-                                           GiftCase{"NoGiftLeft", 4, 5.0f, false}),
+                                           GiftCase{"NoGiftLeft", 4, 5.0f, false},
+                                           // The last gift is won and kept as the current one:
+                                           // its 0 points must not open the box again.
+                                           GiftCase{"EveryGiftWon", 3, 0.0f, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStateTest, LevelThirtyOneDrawsAnotherTemplateAndRestartsKeepIt) {

@@ -227,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A video that fails to show still grants its reward.
                       ModeCase{"fail_show", AdBehaviour::FailShow, false, false, {"af_rewarded_api_called"}, false,
                                {"af_inters_api_called"}},
-                      ModeCase{"no_reward", AdBehaviour::NoReward, std::nullopt, false, kVideoShown, true, kInterShown}),
+                      // Closed without the reward: told so, as when no video was there.
+                      ModeCase{"no_reward", AdBehaviour::NoReward, true, false, kVideoShown, true, kInterShown}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, AfterAFailedInterstitialLoadEveryRequestCallsBackAtOnce) {

@@ -1,0 +1,160 @@
+#include "screens/gift_box.h"
+
+#include <cmath>
+
+#include "data/data_manager.h"
+#include "data/gift_reward_manager.h"
+#include "data/user_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/format.h"
+#include "engine/resources/registry.h"
+#include "engine/resources/template.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/tween.h"
+#include "game/game_manager.h"
+#include "game/level.h"
+#include "screens/ad_gateway.h"
+#include "screens/screen_motion.h"
+#include "screens/ui_manager.h"
+#include "services/analytics.h"
+
+namespace mf {
+
+MF_REGISTER_COMPONENT(GiftBoxFilled, eng::Field("goButtons", &GiftBoxFilled::goButtons));
+MF_REGISTER_COMPONENT(GiftBoxOpen);
+
+namespace {
+
+void Stretch(eng::GameObject& screen) {
+  if (auto* rt = screen.GetComponent<eng::ui::RectTransform>()) rt->Stretch();
+}
+
+void Close(eng::GameObject& screen) {
+  if (!screen.destroying()) eng::Destroy(&screen);
+}
+
+}  // namespace
+
+// ---- the full gift box ----
+
+GiftBoxFilled::GiftBoxFilled() {
+  BindMethod("OnGetReward", [this] { OnGetReward(); });
+  BindMethod("OnContinue", [this] { OnContinue(); });
+}
+
+GiftBoxFilled* GiftBoxFilled::OnCreate() {
+  if (GiftBoxFilled* open = Inst(); open && !open->gameObject().destroying()) return nullptr;
+  eng::GameObject* go = eng::Templates::Instantiate("Prefabs/UI/GiftBoxFilled", UiManager::Inst()->tmPopup());
+  return go ? go->GetComponent<GiftBoxFilled>() : nullptr;
+}
+
+void GiftBoxFilled::OnEnable() {
+  PellUIBase::OnEnable();
+  Stretch(gameObject());
+  _isGetReward = false;
+  if (Level* lv = GameManager::Inst()->level(); lv && !lv->gameObject().destroying()) lv->OnDelete();
+  OnButtonActivate();
+  PlayPopupEntrance(gameObject());
+}
+
+void GiftBoxFilled::Update() {
+  // The box rattles in short bursts, as if something inside wants out.
+  shakeTime_ += eng::Engine::Get().time().deltaTime;
+  const float phase = std::fmod(shakeTime_, 1.2f);
+  const float rattle = phase < 0.4f ? std::sin(phase * 50.0f) * (1.0f - phase / 0.4f) : 0.0f;
+  if (eng::GameObject* icon = gameObject().FindChild("Panel/Box/Icon"))
+    if (auto* rt = icon->GetComponent<eng::ui::RectTransform>()) rt->anchoredPosition = glm::vec2(14.0f * rattle, 0.0f);
+}
+
+void GiftBoxFilled::OnButtonActivate() {
+  const bool video = ads::RewardedVideoAvailable();
+  for (auto& b : goButtons)
+    if (b) b->SetActive(false);
+  if (goButtons.size() >= 2 && goButtons[0] && goButtons[1]) {
+    goButtons[0]->SetActive(!_isGetReward && video);
+    goButtons[1]->SetActive(!_isGetReward && !video);
+  }
+  if (OnBtnDisplay) StopRoutine(OnBtnDisplay);
+  OnBtnDisplay = StartRoutine(rewardButtonDisplay());
+}
+
+eng::Routine GiftBoxFilled::rewardButtonDisplay() {
+  co_await eng::Seconds(3.0f);
+  OnBtnDisplay = 0;
+  if (goButtons.size() >= 3 && goButtons[2]) {
+    goButtons[2]->SetActive(true);
+    eng::ui::Tween::Scale(goButtons[2].get(), {0.6f, 0.6f}, {1.0f, 1.0f}, 0.3f, eng::ui::Ease::OutBack);
+  }
+}
+
+void GiftBoxFilled::OnGetReward() {
+  FirebaseManager::Inst()->OnSendEventAds("af_rewarded_ad_eligible");
+  ads::ShowRewardedVideo(this, [this](bool error) { OnCallBack(error); });
+}
+
+void GiftBoxFilled::OnCallBack(bool _error) {
+  if (_error) return;  // the box stays shut and its buttons keep working
+  _isGetReward = true;
+  OnButtonActivate();
+  UserManager* user = UserManager::Inst();
+  user->SetMyGiftPoint(0.0f);
+  const GiftRewardData* current = GiftRewardManager::Inst()->gift();
+  if (!current) return;
+  const GiftRewardData won = *current;  // the next gift replaces the manager's current one
+  user->OnSaveMyReward(won);
+  if (user->CurGift() < DataManager::Inst()->GiftRewardCount()) GiftRewardManager::Inst()->OnSetNextReward();
+  if (GiftBoxOpen* open = GiftBoxOpen::OnCreate()) open->OnDisplayItem(won);
+  Close(gameObject());
+}
+
+void GiftBoxFilled::OnContinue() {
+  if (OnBtnDisplay) StopRoutine(OnBtnDisplay);
+  OnBtnDisplay = 0;
+  FirebaseManager::Inst()->OnSendEventAds("af_inters_ad_eligible");
+  if (_isGetReward)
+    OnNextLv();
+  else
+    ads::ShowInterstitial(this, [this] { OnNextLv(); });
+}
+
+void GiftBoxFilled::OnNextLv() {
+  _isGetReward = false;
+  UserManager::Inst()->SetMyGiftPoint(0.0f);  // the same gift, earned again from nothing
+  UiManager::Inst()->OnBlurCamActive(false);
+  GameManager::Inst()->OnLevelup(true);
+  Close(gameObject());
+}
+
+// ---- the opened gift ----
+
+GiftBoxOpen::GiftBoxOpen() { BindMethod("OnNextLv", [this] { OnNextLv(); }); }
+
+GiftBoxOpen* GiftBoxOpen::OnCreate() {
+  eng::GameObject* go = eng::Templates::Instantiate("Prefabs/UI/GiftBoxOpen", UiManager::Inst()->tmPopup());
+  return go ? go->GetComponent<GiftBoxOpen>() : nullptr;
+}
+
+void GiftBoxOpen::OnEnable() {
+  PellUIBase::OnEnable();
+  Stretch(gameObject());
+  eng::GameObject* img = gameObject().FindChild("Panel/Image (unlockItem)");
+  _rewardImg = img ? img->GetComponent<eng::ui::Image>() : nullptr;
+  _tmTxt = gameObject().FindChild("Panel/Animation");
+  PlayPopupEntrance(gameObject());
+}
+
+void GiftBoxOpen::OnDisplayItem(const GiftRewardData& gift) {
+  if (_tmTxt)
+    for (eng::Transform* child : _tmTxt->transform().children())
+      child->gameObject()->SetActive(child->gameObject()->name() == "Image (" + gift.Type() + ")");
+  if (eng::GameObject* label = gameObject().FindChild("Panel/Text (item)"))
+    if (auto* t = label->GetComponent<eng::ui::Text>()) t->text = eng::Format("NEW {0} #{1}", gift.Type(), gift.Reward_Index());
+}
+
+void GiftBoxOpen::OnNextLv() {
+  UiManager::Inst()->OnBlurCamActive(false);
+  GameManager::Inst()->OnLevelup(true);
+  Close(gameObject());
+}
+
+}  // namespace mf
