@@ -29,7 +29,8 @@ int RunAdScreenshot(const Options& o) {
       IronManager::Inst()->ShowInterstitial(nullptr, [] {});
     e.Frame(dt);
     if (!sdk.IsShowing()) {
-      eng::log::Error("screenshot: no {0} ad could be shown (--ads {1})", o.showAd, eng::sdk::AdBehaviourName(sdk.behaviour()));
+      eng::log::Error("screenshot: no {0} ad could be shown (--ads {1})", o.showAd,
+                      eng::sdk::AdBehaviourName(sdk.behaviour()));
       return false;
     }
     for (int f = 0; f < int(o.adSeconds * 60.0f + 0.5f); ++f) e.Frame(dt);

@@ -74,7 +74,8 @@ class Runner {
 float FastestBall(Level& level) {
   float fastest = 0.0f;
   for (Ball* b : BallsOf(level))
-    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>()) fastest = std::max(fastest, glm::length(rb->velocity()));
+    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>())
+      fastest = std::max(fastest, glm::length(rb->velocity()));
   return fastest;
 }
 
@@ -252,8 +253,8 @@ std::string AutoplayLine(const AutoplayResult& r) {
   char secs[32];
   std::snprintf(secs, sizeof secs, "%.2f", r.seconds);
   return eng::Format("level {0} template {1}: {2} after {3} s, balls {4}/{5}, bowls filled {6}/{7}", r.level,
-                     r.templateNumber, r.outcome, secs, eng::Format("{0}", r.ballsMoved), r.allBallCnt,
-                     r.filledBowls, r.bowlCount);
+                     r.templateNumber, r.outcome, secs, eng::Format("{0}", r.ballsMoved), r.allBallCnt, r.filledBowls,
+                     r.bowlCount);
 }
 
 int RunAutoplay(const Options& o) {
@@ -278,8 +279,8 @@ int RunAutoplay(const Options& o) {
     std::string names;
     for (const std::string& a : o.then) names += (names.empty() ? "" : ",") + a;
     UserManager* user = UserManager::Inst();
-    line += eng::Format("; {0}: level {1}, gold {2}, gifts {3}, ball {4}, stick {5}", names, user->Level(), user->Gold(),
-                        user->MyRewardCnt(), user->SelectedBall(), user->SelectedStick());
+    line += eng::Format("; {0}: level {1}, gold {2}, gifts {3}, ball {4}, stick {5}", names, user->Level(),
+                        user->Gold(), user->MyRewardCnt(), user->SelectedBall(), user->SelectedStick());
   }
   eng::Engine::Reset();
   bool written = eng::sdk::EventLog::Close();

@@ -25,31 +25,31 @@ namespace mf {
 
 struct AutoplayRequest {
   int level = 1;
-  std::vector<int> pulls;    // pin numbers from 1, in pulling order
-  float timeLimit = 60.0f;   // game seconds from the level's start
-  float pullGap = -1.0f;     // seconds from one release to the next press; < 0 = when the balls rest
+  std::vector<int> pulls;       // pin numbers from 1, in pulling order
+  float timeLimit = 60.0f;      // game seconds from the level's start
+  float pullGap = -1.0f;        // seconds from one release to the next press; < 0 = when the balls rest
   float stopWhenStill = -1.0f;  // > 0: after the last pull, stop undecided once no ball has
                                 // moved for this long (the pins left in hold the rest back)
 };
 
 struct AutoplayResult {
-  bool ran = false;          // false: the level could not be played (see error)
-  bool badRequest = false;   // the request names a pin the level does not have
+  bool ran = false;         // false: the level could not be played (see error)
+  bool badRequest = false;  // the request names a pin the level does not have
   std::string error;
   int level = 0;
   int templateNumber = 0;
-  std::string outcome;       // "Clear", "Fail" or "Undecided"
-  float seconds = 0.0f;      // game time from the level's start to the decision or the stop
+  std::string outcome;   // "Clear", "Fail" or "Undecided"
+  float seconds = 0.0f;  // game time from the level's start to the decision or the stop
   float ballsMoved = 0.0f;
   int allBallCnt = 0;
-  int filledBowls = 0;       // bowls of the level counted as filled (fake ones included)
+  int filledBowls = 0;  // bowls of the level counted as filled (fake ones included)
   int bowlCount = 0;
   int pinCount = 0;
   double worstFrameMs = 0.0;  // the longest frame (wall time), and its number from the start
   int worstFrame = -1;
-  double worstFrameCpuMs = 0.0;  // the most CPU time the game thread spent in one frame
-  int peakBalls = 0;         // most balls in play at once
-  std::vector<int> bowlCounts;  // balls counted into each bowl, in the level's bowl order
+  double worstFrameCpuMs = 0.0;      // the most CPU time the game thread spent in one frame
+  int peakBalls = 0;                 // most balls in play at once
+  std::vector<int> bowlCounts;       // balls counted into each bowl, in the level's bowl order
   std::vector<int> unreachablePins;  // pins the pointer could not grab (something in front)
 };
 

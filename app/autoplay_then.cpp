@@ -11,9 +11,9 @@
 #include "screens/gift_box.h"
 #include "screens/hud_level.h"
 #include "screens/ui_hint.h"
-#include "screens/ui_setting.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
+#include "screens/ui_setting.h"
 
 namespace mf {
 
@@ -85,7 +85,8 @@ void Press(eng::ui::Button& b) {
 }  // namespace
 
 const std::vector<std::string>& ThenActionNames() {
-  static const std::vector<std::string> names = {"next", "double", "retry", "restart", "hint", "skip", "settings", "gift", "decline"};
+  static const std::vector<std::string> names = {"next", "double",   "retry", "restart", "hint",
+                                                 "skip", "settings", "gift",  "decline"};
   return names;
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 struct BrowserLoop {
   std::unique_ptr<WindowedGame> game;
-  double lastMs = 0.0;           // when the previous frame ran (page clock, ms)
+  double lastMs = 0.0;  // when the previous frame ran (page clock, ms)
   double lastFrameSeconds = 0.0;
   long long frames = 0;
   bool hidden = false;
@@ -77,7 +77,9 @@ void OneFrame() {
   ++l.frames;
   if (l.firstFrameMs < 0.0) {
     l.firstFrameMs = emscripten_get_now();
-    EM_ASM({ if (Module.mfFirstFrame) Module.mfFirstFrame(); });
+    EM_ASM({
+      if (Module.mfFirstFrame) Module.mfFirstFrame();
+    });
   }
   if (l.firstPlayableMs < 0.0 && Playable()) l.firstPlayableMs = emscripten_get_now();
 }
@@ -160,8 +162,13 @@ EMSCRIPTEN_KEEPALIVE const char* mf_web_pin_drag(int n) {
   if (n >= 1 && n <= int(pins.size()) && cam && mf::PinPullPath(*pins[n - 1], grab, pull)) {
     glm::vec3 from = cam->WorldToScreenPoint(grab), to = cam->WorldToScreenPoint(grab + pull * 4.0f);
     const float h = float(eng::Screen::height());
-    j = {{"ok", true}, {"x", from.x}, {"y", h - from.y}, {"toX", to.x}, {"toY", h - to.y},
-         {"width", eng::Screen::width()}, {"height", eng::Screen::height()}};
+    j = {{"ok", true},
+         {"x", from.x},
+         {"y", h - from.y},
+         {"toX", to.x},
+         {"toY", h - to.y},
+         {"width", eng::Screen::width()},
+         {"height", eng::Screen::height()}};
   }
   return mf::Answer(j);
 }

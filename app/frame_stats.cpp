@@ -54,13 +54,16 @@ void FrameStats::Add(double frameSeconds, double cpuMs, int drawCalls, int uiDra
   const double frames = double(window_.size());
   const Spread cpu = SpreadOf(window_);
   char line[200];
-  std::snprintf(line, sizeof line,
-                "frame %.1f ms  cpu p50 %.2f p99 %.2f max %.2f ms  draw calls %d (interface %d)  balls %d  physics %.2f ms",
-                1000.0 * frameSum_ / frames, cpu.p50, cpu.p99, cpu.max, drawCalls_, uiDrawCalls_, balls_, physicsSum_ / frames);
+  std::snprintf(
+      line, sizeof line,
+      "frame %.1f ms  cpu p50 %.2f p99 %.2f max %.2f ms  draw calls %d (interface %d)  balls %d  physics %.2f ms",
+      1000.0 * frameSum_ / frames, cpu.p50, cpu.p99, cpu.max, drawCalls_, uiDrawCalls_, balls_, physicsSum_ / frames);
   eng::log::Info("stats: {0}", std::string(line));
   char overlay[200];
-  std::snprintf(overlay, sizeof overlay, "frame %.1f ms\ncpu p50 %.2f p99 %.2f max %.2f\ndraw calls %d (ui %d)  balls %d\nphysics %.2f ms",
-                1000.0 * frameSum_ / frames, cpu.p50, cpu.p99, cpu.max, drawCalls_, uiDrawCalls_, balls_, physicsSum_ / frames);
+  std::snprintf(overlay, sizeof overlay,
+                "frame %.1f ms\ncpu p50 %.2f p99 %.2f max %.2f\ndraw calls %d (ui %d)  balls %d\nphysics %.2f ms",
+                1000.0 * frameSum_ / frames, cpu.p50, cpu.p99, cpu.max, drawCalls_, uiDrawCalls_, balls_,
+                physicsSum_ / frames);
   eng::RenderSystem::SetOverlayText(overlay);
   window_.clear();
   frameSum_ = physicsSum_ = 0.0;

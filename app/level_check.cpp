@@ -53,10 +53,14 @@ void Orders(int n, std::vector<int>& prefix, std::vector<bool>& used, std::vecto
 
 const char* OutcomeName(Outcome o) {
   switch (o) {
-    case Outcome::Clear: return "Clear";
-    case Outcome::Fail: return "Fail";
-    case Outcome::Undecided: return "Undecided";
-    case Outcome::Crashed: return "Crashed";
+    case Outcome::Clear:
+      return "Clear";
+    case Outcome::Fail:
+      return "Fail";
+    case Outcome::Undecided:
+      return "Undecided";
+    case Outcome::Crashed:
+      return "Crashed";
   }
   return "?";
 }
@@ -98,7 +102,7 @@ void PlayOne(const CheckRun& job, Slot& slot) {
     std::fprintf(stderr, "marblefall: check-levels: level %d: %s\n", job.level, r.error.c_str());
     slot.outcome = static_cast<int>(Outcome::Crashed);
   } else {
-    slot.outcome = static_cast<int>(r.outcome == "Clear" ? Outcome::Clear
+    slot.outcome = static_cast<int>(r.outcome == "Clear"  ? Outcome::Clear
                                     : r.outcome == "Fail" ? Outcome::Fail
                                                           : Outcome::Undecided);
   }
@@ -108,7 +112,8 @@ void PlayOne(const CheckRun& job, Slot& slot) {
   slot.allBalls = r.allBallCnt;
   slot.unreachable = 0;
   for (int n : r.unreachablePins) slot.unreachable |= 1 << (n - 1);
-  for (int b = 0; b < kMaxBowls; ++b) slot.bowlCounts[b] = b < static_cast<int>(r.bowlCounts.size()) ? r.bowlCounts[b] : -1;
+  for (int b = 0; b < kMaxBowls; ++b)
+    slot.bowlCounts[b] = b < static_cast<int>(r.bowlCounts.size()) ? r.bowlCounts[b] : -1;
 }
 
 // A worker: its own scratch store, then runs until the shared counter is past the end.
@@ -224,9 +229,8 @@ LevelVerdict Judge(int level, int pins, const std::vector<CheckRun>& runs) {
   }
   std::vector<std::vector<int>> orders;
   for (auto& [order, outs] : seen) orders.push_back(order);
-  std::sort(orders.begin(), orders.end(), [](const auto& a, const auto& b) {
-    return a.size() != b.size() ? a.size() > b.size() : a < b;
-  });
+  std::sort(orders.begin(), orders.end(),
+            [](const auto& a, const auto& b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
   for (const auto& order : orders) {
     const std::set<Outcome>& outs = seen[order];
     const bool all = static_cast<int>(order.size()) == pins;

@@ -28,14 +28,14 @@ struct CheckRun {
   int level = 0;
   std::vector<int> order;  // pins pulled, numbered from 1; empty = left alone
   unsigned seed = 1;
-  float pullGap = -1.0f;   // < 0: wait for the balls to rest after each pull
-  int pinCount = 0;        // filled by the run
+  float pullGap = -1.0f;  // < 0: wait for the balls to rest after each pull
+  int pinCount = 0;       // filled by the run
   Outcome outcome = Outcome::Crashed;
-  float seconds = 0.0f;    // game time to the decision (or to the stop)
+  float seconds = 0.0f;  // game time to the decision (or to the stop)
   int peakBalls = 0;
-  int allBalls = 0;        // the level's ball total at the end
+  int allBalls = 0;             // the level's ball total at the end
   std::vector<int> bowlCounts;  // balls counted into each bottle
-  int unreachable = 0;     // bit n-1: pin n could not be grabbed by the pointer
+  int unreachable = 0;          // bit n-1: pin n could not be grabbed by the pointer
 };
 
 // Every run of the check of `level` with `pins` pins: all orders of every set of pins
@@ -55,7 +55,7 @@ struct LevelVerdict {
   float slowest = 0.0f;                // slowest decision, game seconds
   int peakBalls = 0;
   int crashed = 0;
-  std::vector<std::string> problems;   // why the level fails the check (empty = passes)
+  std::vector<std::string> problems;  // why the level fails the check (empty = passes)
 };
 
 LevelVerdict Judge(int level, int pins, const std::vector<CheckRun>& runs);

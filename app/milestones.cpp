@@ -13,7 +13,8 @@ bool MilestoneReached(const std::string& name) {
   eng::Engine& e = eng::Engine::Get();
   if (name == "startup-drawn") return e.FindObjectOfType<Loading>() != nullptr;
   if (name == "level-playable")
-    return GameManager::IsValid() && GameManager::Inst()->level() && GameManager::Inst()->state() == GameManager::eState::None;
+    return GameManager::IsValid() && GameManager::Inst()->level() &&
+           GameManager::Inst()->state() == GameManager::eState::None;
   return false;
 }
 

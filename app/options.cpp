@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "app/milestones.h"
-#include "engine/sdk/ad_sdk.h"
 #include "engine/core/short_text.h"
+#include "engine/sdk/ad_sdk.h"
 #include "foundation/csv.h"
 
 namespace mf {
@@ -44,8 +44,10 @@ bool ParseActions(const std::string& s, std::vector<std::string>& out) {
   std::stringstream ss(s);
   std::string part;
   while (std::getline(ss, part, ','))
-    if (!IsThenAction(part)) return false;
-    else out.push_back(part);
+    if (!IsThenAction(part))
+      return false;
+    else
+      out.push_back(part);
   return !out.empty();
 }
 
@@ -72,7 +74,8 @@ std::string UsageText() {
          "commands:\n"
          "  (none)        open the game (a window, or --headless)\n"
          "  autoplay      play one level headless: --level N --pulls 2,1,3\n"
-         "  check-levels  play every pull order of every level and print the table: [--level N] [--seeds K] [--jobs J] [--verbose]\n"
+         "  check-levels  play every pull order of every level and print the table: [--level N] [--seeds K] [--jobs J] "
+         "[--verbose]\n"
          "  events        print the analytics event log, oldest first\n"
          "  screenshot    render a level and write a PNG: --level N [--pulls ..] [--frames F] --out FILE.png\n"
          "                [--show-ad rewarded|interstitial [--ad-time S]]: with a test ad S seconds on screen\n"
@@ -136,7 +139,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.stats = true;
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) return error = "--frames takes a whole number of 0 or more, got '" + eng::ShortText(v) + "'", false;
+      if (!ParseNumber(v, o.frames) || o.frames < 0)
+        return error = "--frames takes a whole number of 0 or more, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.seed)) return error = "--seed takes a whole number, got '" + eng::ShortText(v) + "'", false;
@@ -147,30 +151,39 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.dataDir = v;
     } else if (a == "--level") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.level) || o.level < 1) return error = "--level takes a level number of 1 or more, got '" + eng::ShortText(v) + "'", false;
+      if (!ParseNumber(v, o.level) || o.level < 1)
+        return error = "--level takes a level number of 1 or more, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--pulls") {
       if (!value(v)) return false;
-      if (!ParsePulls(v, o.pulls)) return error = "--pulls takes pin numbers like 2,1,3, got '" + eng::ShortText(v) + "'", false;
+      if (!ParsePulls(v, o.pulls))
+        return error = "--pulls takes pin numbers like 2,1,3, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--then") {
       if (!value(v)) return false;
       if (!ParseActions(v, o.then))
-        return error = "--then takes actions like next,double (next, double, retry, restart, hint, skip, settings, gift, decline), got '" + eng::ShortText(v) + "'", false;
+        return error =
+                   "--then takes actions like next,double (next, double, retry, restart, hint, skip, settings, gift, "
+                   "decline), got '" +
+                   eng::ShortText(v) + "'",
+               false;
     } else if (a == "--pull-gap") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.pullGap) || !(o.pullGap >= 0.0f) || o.pullGap > 600.0f)
         return error = "--pull-gap takes seconds from 0 to 600, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--seeds") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.seeds) || o.seeds < 1 || o.seeds > 100) return error = "--seeds takes 1 to 100, got '" + eng::ShortText(v) + "'", false;
+      if (!ParseNumber(v, o.seeds) || o.seeds < 1 || o.seeds > 100)
+        return error = "--seeds takes 1 to 100, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--jobs") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256) return error = "--jobs takes 1 to 256, got '" + eng::ShortText(v) + "'", false;
+      if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256)
+        return error = "--jobs takes 1 to 256, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--out") {
       if (!value(v)) return false;
       o.out = v;
     } else if (a == "--window") {
       if (!value(v)) return false;
-      if (!ParseSize(v, o.windowW, o.windowH)) return error = "--window takes WIDTHxHEIGHT like 720x1280, got '" + eng::ShortText(v) + "'", false;
+      if (!ParseSize(v, o.windowW, o.windowH))
+        return error = "--window takes WIDTHxHEIGHT like 720x1280, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--capture") {
       if (!value(v)) return false;
       o.capture = v;
@@ -182,7 +195,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.ads = v;
     } else if (a == "--show-ad") {
       if (!value(v)) return false;
-      if (v != "rewarded" && v != "interstitial") return error = "--show-ad takes rewarded or interstitial, got '" + v + "'", false;
+      if (v != "rewarded" && v != "interstitial")
+        return error = "--show-ad takes rewarded or interstitial, got '" + v + "'", false;
       o.showAd = v;
     } else if (a == "--ad-time") {
       if (!value(v)) return false;
@@ -190,7 +204,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return error = "--ad-time takes seconds from 0 to 60, got '" + v + "'", false;
     } else if (a == "--scene") {
       if (!value(v)) return false;
-      if (!IsSceneName(v)) return error = "--scene takes the name of a scene in the scenes folder, like InGame, got '" + eng::ShortText(v) + "'", false;
+      if (!IsSceneName(v))
+        return error = "--scene takes the name of a scene in the scenes folder, like InGame, got '" +
+                       eng::ShortText(v) + "'",
+               false;
       o.scene = v;
     } else {
       error = "unknown flag '" + eng::ShortText(a) + "'";

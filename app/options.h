@@ -17,17 +17,17 @@ struct Options {
   int level = 0;        // 0 = the stored level
   std::vector<int> pulls;
   std::vector<std::string> then;  // autoplay: buttons to press after the decision (autoplay_then.h)
-  int seeds = 3;          // check-levels: seeds per order
-  bool verbose = false;   // check-levels: print every run
-  int jobs = 0;           // check-levels: worker processes; 0 = one per core
-  float pullGap = -1.0f;  // autoplay: seconds between pulls; < 0 = when the balls rest
+  int seeds = 3;                  // check-levels: seeds per order
+  bool verbose = false;           // check-levels: print every run
+  int jobs = 0;                   // check-levels: worker processes; 0 = one per core
+  float pullGap = -1.0f;          // autoplay: seconds between pulls; < 0 = when the balls rest
   std::string out;
   int windowW = 720, windowH = 1280;
   bool stats = false;
-  std::string capture;  // windowed: on SIGUSR1 write the next frame to CAPTURE-N.png (tests)
-  std::string scene;  // "" = the command's own: "StartUp" for the game, "InGame" for the tools
-  bool cheats = false;  // show the testers' cheat panel
-  std::string until;    // stop after the frame that reaches "startup-drawn" or "level-playable" (benchmarks)
+  std::string capture;        // windowed: on SIGUSR1 write the next frame to CAPTURE-N.png (tests)
+  std::string scene;          // "" = the command's own: "StartUp" for the game, "InGame" for the tools
+  bool cheats = false;        // show the testers' cheat panel
+  std::string until;          // stop after the frame that reaches "startup-drawn" or "level-playable" (benchmarks)
   std::string showAd;         // screenshot: "rewarded" or "interstitial" on screen in the picture
   float adSeconds = 1.5f;     // screenshot: how long that ad has been on screen
   std::string ads = "ready";  // behaviour of the test ads: ready, none, fail-load, fail-show, no-reward

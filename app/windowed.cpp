@@ -149,7 +149,8 @@ bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
   if (!o_.until.empty() && MilestoneReached(o_.until)) return false;
   if (!e.failedScene().empty()) return false;
   auto* rs = e.FindSystem<eng::RenderSystem>();
-  p_->stats.Add(lastFrameSeconds, cpuMs, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0, eng::Physics::lastStepMs());
+  p_->stats.Add(lastFrameSeconds, cpuMs, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0,
+                eng::Physics::lastStepMs());
   return true;
 }
 

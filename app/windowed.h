@@ -35,8 +35,8 @@ class WindowedGame {
 
 // Opens the game (see WindowedGame::Open) and runs the frame loop at the target frame rate
 // until the window is closed or --frames are done. In the browser the page's animation
-// frames run the loop instead (app/browser_loop.h) and this does not return. --stats shows frame time, draw calls, balls and physics time on screen and logs them
-// once a second. Returns the process exit code.
+// frames run the loop instead (app/browser_loop.h) and this does not return. --stats shows frame time, draw calls,
+// balls and physics time on screen and logs them once a second. Returns the process exit code.
 int RunWindowed(const Options& o);
 
 // Loads the scene, runs --frames fixed 1/60 s frames (60 when not given), renders what the

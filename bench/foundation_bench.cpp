@@ -21,9 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 constexpr int kRows = 10000;
 
@@ -138,7 +136,8 @@ void BM_Instantiate500BallTemplates(benchmark::State& state) {
     baseline += SecondsSince(t1);
   }
   eng::Engine::Reset();
-  state.counters["ns_per_object"] = benchmark::Counter(templates * 1e9 / (static_cast<double>(kBalls) * state.iterations()));
+  state.counters["ns_per_object"] =
+      benchmark::Counter(templates * 1e9 / (static_cast<double>(kBalls) * state.iterations()));
   state.counters["baseline_ns_per_object"] =
       benchmark::Counter(baseline * 1e9 / (static_cast<double>(kBalls) * state.iterations()));
   state.counters["ratio"] = templates / baseline;

@@ -61,7 +61,8 @@ struct QuietLog {
   int errors = 0;
   eng::log::Sink old;
   QuietLog() {
-    old = eng::log::SetSink([this](eng::log::Level level, const std::string&) { errors += level == eng::log::Level::Error; });
+    old = eng::log::SetSink(
+        [this](eng::log::Level level, const std::string&) { errors += level == eng::log::Level::Error; });
   }
   ~QuietLog() { eng::log::SetSink(std::move(old)); }
 };

@@ -147,7 +147,8 @@ struct Bare {
 
   explicit Bare(const Bottle& b) {
     world.setGravity(btVector3(0, -9.81f, 0));
-    for (const Wall& w : b.walls) Add(std::make_unique<btBoxShape>(btVector3(w.size.x, w.size.y, w.size.z) * 0.5f), 0.0f, w.centre);
+    for (const Wall& w : b.walls)
+      Add(std::make_unique<btBoxShape>(btVector3(w.size.x, w.size.y, w.size.z) * 0.5f), 0.0f, w.centre);
     for (const Ball& ball : b.balls) Add(std::make_unique<btSphereShape>(0.5f * ball.size), 1.0f, ball.at);
   }
   void Add(std::unique_ptr<btCollisionShape> shape, float mass, glm::vec3 at) {
@@ -157,7 +158,8 @@ struct Bare {
     t.setIdentity();
     t.setOrigin(btVector3(at.x, at.y, at.z));
     states.push_back(std::make_unique<btDefaultMotionState>(t));
-    auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, states.back().get(), shape.get(), inertia));
+    auto body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(mass, states.back().get(), shape.get(), inertia));
     if (mass > 0) {  // the puzzle's plane
       body->setLinearFactor(btVector3(1, 1, 0));
       body->setAngularFactor(btVector3(0, 0, 1));

@@ -173,7 +173,8 @@ void UserManager::OnLoad() {
 
   SetGold(ReadInt(kGold, PellConfig::INIT_COIN));
   SetLevel(Usable(kLevel, level, PellConfig::INIT_STAGE, level >= 1, "a level below 1"));
-  SetBowl(Usable(kBowl, bowl, PellConfig::INIT_Bowl, HasTemplate("Prefabs/Bowl/Bowl {0}", bowl), "a bowl without a template"));
+  SetBowl(Usable(kBowl, bowl, PellConfig::INIT_Bowl, HasTemplate("Prefabs/Bowl/Bowl {0}", bowl),
+                 "a bowl without a template"));
   SetAvailableHaptic(haptic);
   SetIsSound(sound);
   SetDayOfReview(ReadInt(kDayOfReview, 0));
@@ -194,7 +195,8 @@ void UserManager::OnLoad() {
                        "more stick rewards than the gift table has"));
   SetSelectedBall(Usable(kSelectBall, selectBall, 0, HasTemplate("Prefabs/Balls/Ball {0}", selectBall),
                          "a ball skin without a template"));
-  SetSelectedStick(Usable(kSelectStick, selectStick, 0, IsStickSkin(selectStick), "a stick skin the gift table does not have"));
+  SetSelectedStick(
+      Usable(kSelectStick, selectStick, 0, IsStickSkin(selectStick), "a stick skin the gift table does not have"));
 
   OnInitMyReward();
 

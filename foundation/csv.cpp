@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <string>
 #include <limits>
+#include <string>
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -195,14 +195,16 @@ std::string GCSVParser::where() const {
 }
 
 void GCSVParser::ReportBadValue(const std::string& field, const std::string& value, const char* expected) const {
-  eng::log::Error("{0}: field \"{1}\" holds \"{2}\", not {3}; read as 0", where(), eng::ShortText(field), eng::ShortText(value), expected);
+  eng::log::Error("{0}: field \"{1}\" holds \"{2}\", not {3}; read as 0", where(), eng::ShortText(field),
+                  eng::ShortText(value), expected);
 }
 
 float GCSVParser::GetItem_Float(const Row& row, const std::string& field) const {
   auto it = row.find(field);
   if (it == row.end()) return 0.0f;
   float out = 0.0f;
-  if (!GValueParse::TryFloatParse(it->second, out) && !it->second.empty()) ReportBadValue(field, it->second, "a number");
+  if (!GValueParse::TryFloatParse(it->second, out) && !it->second.empty())
+    ReportBadValue(field, it->second, "a number");
   return out;
 }
 
@@ -250,8 +252,8 @@ void GCSVParser::LoadString(std::string_view strCSV) {
     lineStart = lineEnd + 1;
     lineEnd = strCSV.find('\n', lineStart);
     ++m_nLine;
-    std::string_view line = Trim(strCSV.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos
-                                                                                           : lineEnd - lineStart));
+    std::string_view line = Trim(
+        strCSV.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart));
     if (line.empty()) continue;
     SplitFields(line, pieces);
     size_t j = 0;

@@ -141,7 +141,8 @@ I GCSVParser::GetInt(const Row& row, const std::string& field) const {
   auto it = row.find(field);
   if (it == row.end()) return 0;
   I out = 0;
-  if (!GValueParse::TryIntParse(it->second, out) && !it->second.empty()) ReportBadValue(field, it->second, "an integer");
+  if (!GValueParse::TryIntParse(it->second, out) && !it->second.empty())
+    ReportBadValue(field, it->second, "an integer");
   return out;
 }
 

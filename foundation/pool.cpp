@@ -105,8 +105,7 @@ void GPoolManager::PreLoad_noCoroutine(const std::string& strResID, int nCount, 
   OnPreLoad2(GetPool(strResID), strResID, nCount, parent ? parent->gameObject() : nullptr);
 }
 
-eng::Routine GPoolManager::OnPreLoad(GPool* pool, std::string strResID, int nCount,
-                                     eng::Ref<eng::GameObject> parent) {
+eng::Routine GPoolManager::OnPreLoad(GPool* pool, std::string strResID, int nCount, eng::Ref<eng::GameObject> parent) {
   eng::Transform* tmParent = ParkingParent(parent.get());
   eng::Ref<eng::GameObject> parking(tmParent->gameObject());
   for (int i = 0; i < nCount; ++i) {

@@ -13,7 +13,7 @@ namespace mf {
 
 class SceneLoadManager : public GSingletonMono<SceneLoadManager> {
  public:
-  float timeElapsed = 0.0f;                          // seconds since the load began
+  float timeElapsed = 0.0f;                         // seconds since the load began
   std::shared_ptr<eng::SceneLoad> async_operation;  // the pending background load
 
   // Loads the named scene in the background and lets it replace the current scene.

@@ -63,8 +63,10 @@ inline void OneTemplateInput(const uint8_t* data, size_t size) {
   nlohmann::json j = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
   if (!j.is_object()) return;
   eng::Engine& e = eng::Engine::Get();
-  if (j.contains("objects")) eng::Templates::InstantiateScene("Fuzz", j);
-  else eng::Templates::InstantiateJson(j, "Fuzz.json", nullptr);
+  if (j.contains("objects"))
+    eng::Templates::InstantiateScene("Fuzz", j);
+  else
+    eng::Templates::InstantiateJson(j, "Fuzz.json", nullptr);
   for (int i = 0; i < 3; ++i) e.Frame(1.0f / 60.0f);
   eng::Engine::Reset();
 }

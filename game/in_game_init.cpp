@@ -43,6 +43,7 @@ void InGameInit::Awake() {
   for (int i = 1; i <= 5; ++i) pool->PreLoad(eng::Format("Prefabs/Fx/Fx Emoji {0}", i), 1, nullptr);
 }
 
-MF_REGISTER_COMPONENT(InGameInit, eng::Field("testMode", &InGameInit::testMode), eng::Field("testLv", &InGameInit::testLv));
+MF_REGISTER_COMPONENT(InGameInit, eng::Field("testMode", &InGameInit::testMode),
+                      eng::Field("testLv", &InGameInit::testLv));
 
 }  // namespace mf

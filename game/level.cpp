@@ -76,7 +76,8 @@ void Level::OnSetBg() {
 
 void Level::OnDelete() {
   // Balls go back to the pool so they outlive the level; everything else is destroyed.
-  for (Ball* ball : gameObject().GetComponentsInChildren<Ball>()) GPoolManager::Inst()->Delete(&ball->gameObject(), nullptr);
+  for (Ball* ball : gameObject().GetComponentsInChildren<Ball>())
+    GPoolManager::Inst()->Delete(&ball->gameObject(), nullptr);
   eng::Destroy(&gameObject());
 }
 

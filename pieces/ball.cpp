@@ -59,7 +59,9 @@ const std::string& TagOf(const eng::Collider* c) {
 
 }  // namespace
 
-Ball::Ball() { BindMethod("soundAvailable", [this] { soundAvailable(); }); }
+Ball::Ball() {
+  BindMethod("soundAvailable", [this] { soundAvailable(); });
+}
 
 Bowl* Ball::hitbowl() const { return _hitbowl.get(); }
 eng::MeshRenderer* Ball::meshRenderer() const { return _meshRenderer.get(); }
@@ -125,7 +127,8 @@ void Ball::soundAvailable() { isInited = true; }
 
 void Ball::PlaceAt(const glm::vec3& world) {
   transform().SetPosition(world);
-  if (auto* rb = gameObject().GetComponent<eng::Rigidbody>(); rb && gameObject().activeInHierarchy()) rb->MovePosition(world);
+  if (auto* rb = gameObject().GetComponent<eng::Rigidbody>(); rb && gameObject().activeInHierarchy())
+    rb->MovePosition(world);
 }
 
 void Ball::OnLeavePlayArea() {
@@ -218,7 +221,8 @@ void Ball::OnHitMinusBlock(const eng::Collision& collision) {
   if (eng::GameObject* fx = GPoolManager::Inst()->Add("Prefabs/Fx/Fx BallDestroy", LevelNode(), true)) {
     fx->transform().SetPosition(at);
     std::shared_ptr<eng::Material> puff;
-    if (!particleMaterial.empty()) puff = eng::Material::Load(particleMaterial);
+    if (!particleMaterial.empty())
+      puff = eng::Material::Load(particleMaterial);
     else if (eng::MeshRenderer* r = _meshRenderer.get(); r && r->currentMaterial())
       puff = std::make_shared<eng::Material>(*r->currentMaterial());
     if (puff) SetFirstParticleMaterial(*fx, puff);
@@ -296,7 +300,8 @@ eng::Routine Ball::OnCloneBall(eng::Ref<Ball> source, int cloneQty) {
   eng::Transform* parent = LevelNode();
   glm::vec3 p = source->transform().position();
   for (int i = 0; i < cloneQty; ++i) {
-    if (source && source->_lives == life && source->gameObject().activeInHierarchy()) p = source->transform().position();
+    if (source && source->_lives == life && source->gameObject().activeInHierarchy())
+      p = source->transform().position();
     eng::GameObject* go = GPoolManager::Inst()->Add(resId, parent, true);
     Ball* clone = go ? go->GetComponent<Ball>() : nullptr;
     if (clone) {
@@ -343,7 +348,7 @@ void Ball::OnDivide() {
 }
 
 MF_REGISTER_COMPONENT(Ball, eng::Field("MaterialVariation", &Ball::MaterialVariation),
-                      eng::Field("_material", &Ball::_material), eng::Field("particleMaterial", &Ball::particleMaterial),
-                      eng::Field("audio", &Ball::audio));
+                      eng::Field("_material", &Ball::_material),
+                      eng::Field("particleMaterial", &Ball::particleMaterial), eng::Field("audio", &Ball::audio));
 
 }  // namespace mf

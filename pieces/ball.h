@@ -37,16 +37,16 @@ class Ball : public eng::Component {
   Ball();
 
   // Plain stores: other pieces read and write them (the bowl's burst writes IsMoved/state).
-  Etype type = Etype::Normal;            // Big when the drawn size exceeds 1.3
-  Eborn born = Eborn::Origin;            // Clone until the ball leaves a "CloneExit" volume
-  Estate state = Estate::Idle;           // Idle (moving), Goal (for good), contactHole (may leave)
-  eng::Ref<BallGen> generator;           // sizes the ball; set by the taker before OnInitBall
-  bool MaterialVariation = false;        // take a random material from _material
-  std::vector<std::string> _material;    // candidate skin materials (resource paths)
-  bool IsOnFloor = false;                // lying on the floor
-  bool IsMoved = false;                  // counted in GameManager::BallsMoved
-  std::string particleMaterial;          // removal puff material; "" = one of the ball's own
-  std::vector<std::string> audio;        // candidate contact sounds (resource paths)
+  Etype type = Etype::Normal;          // Big when the drawn size exceeds 1.3
+  Eborn born = Eborn::Origin;          // Clone until the ball leaves a "CloneExit" volume
+  Estate state = Estate::Idle;         // Idle (moving), Goal (for good), contactHole (may leave)
+  eng::Ref<BallGen> generator;         // sizes the ball; set by the taker before OnInitBall
+  bool MaterialVariation = false;      // take a random material from _material
+  std::vector<std::string> _material;  // candidate skin materials (resource paths)
+  bool IsOnFloor = false;              // lying on the floor
+  bool IsMoved = false;                // counted in GameManager::BallsMoved
+  std::string particleMaterial;        // removal puff material; "" = one of the ball's own
+  std::vector<std::string> audio;      // candidate contact sounds (resource paths)
 
   // Prepares a ball just taken from the pool.
   void OnInitBall(float _maxSize, bool isClone);

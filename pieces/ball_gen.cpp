@@ -61,7 +61,8 @@ eng::Routine BallGen::Genball() {
 }
 
 MF_REGISTER_COMPONENT(BallGen, eng::Field("maxRadius", &BallGen::maxRadius),
-                      eng::Field("isRandomSize", &BallGen::isRandomSize), eng::Field("isRandomPos", &BallGen::isRandomPos),
-                      eng::Field("genQty", &BallGen::genQty), eng::Field("isBigBallGen", &BallGen::isBigBallGen));
+                      eng::Field("isRandomSize", &BallGen::isRandomSize),
+                      eng::Field("isRandomPos", &BallGen::isRandomPos), eng::Field("genQty", &BallGen::genQty),
+                      eng::Field("isBigBallGen", &BallGen::isBigBallGen));
 
 }  // namespace mf

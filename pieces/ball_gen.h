@@ -10,11 +10,11 @@ namespace mf {
 
 class BallGen : public eng::Component {
  public:
-  float maxRadius = 1.0f;    // largest ball size (uniform scale = diameter)
-  bool isRandomSize = true;  // each ball draws its size up to maxRadius
-  bool isRandomPos = true;   // scatter in the half-disc; otherwise all at the generator
-  int genQty = 0;            // balls to produce
-  bool isBigBallGen = false; // the debug overrides leave big-ball generators alone
+  float maxRadius = 1.0f;     // largest ball size (uniform scale = diameter)
+  bool isRandomSize = true;   // each ball draws its size up to maxRadius
+  bool isRandomPos = true;    // scatter in the half-disc; otherwise all at the generator
+  int genQty = 0;             // balls to produce
+  bool isBigBallGen = false;  // the debug overrides leave big-ball generators alone
 
   // Adds genQty to GameManager::AllBallCnt and starts producing; the first ball is placed
   // before this returns.

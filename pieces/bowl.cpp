@@ -96,7 +96,8 @@ void Bowl::SetGetCnt(int value) {
 
 void Bowl::OnMoveDown() {
   SetGetCnt(GetCnt() + 1);
-  transform().SetLocalPosition(transform().localPosition() + transform().rotation() * glm::vec3(0.0f, -kSinkPerBall, 0.0f));
+  transform().SetLocalPosition(transform().localPosition() +
+                               transform().rotation() * glm::vec3(0.0f, -kSinkPerBall, 0.0f));
 }
 
 void Bowl::SetIsOnFloor(bool value) {
@@ -104,7 +105,8 @@ void Bowl::SetIsOnFloor(bool value) {
   _mIsOnsFloor = value;
   if (!value) return;
   Level* level = CurrentLevel();
-  bool fake = level && std::find(level->fakeBowl.begin(), level->fakeBowl.end(), eng::Ref<Bowl>(this)) != level->fakeBowl.end();
+  bool fake =
+      level && std::find(level->fakeBowl.begin(), level->fakeBowl.end(), eng::Ref<Bowl>(this)) != level->fakeBowl.end();
   GameManager* gm = GameManager::Inst();
   if (!fake) gm->SetBoomedBowl(gm->BoomedBowl() + 1);
   ShowBurst();
@@ -163,7 +165,8 @@ eng::GameObject* Bowl::FxEmoji() {
   if (!go) return nullptr;
   go->transform().SetPosition(transform().position() + kEmojiOffset);
   if (auto* renderer = go->GetComponentInChildren<eng::ParticleSystemRenderer>()) {
-    if (auto mat = eng::Material::Load(eng::Format("Emoji/emoji{0}", eng::Random::Range(1, 6)))) renderer->SetMaterial(mat);
+    if (auto mat = eng::Material::Load(eng::Format("Emoji/emoji{0}", eng::Random::Range(1, 6))))
+      renderer->SetMaterial(mat);
   }
   return go;
 }

@@ -10,6 +10,6 @@ MF_REGISTER_COMPONENT(debugGizmo, eng::Field("isview", &debugGizmo::isview), eng
                       eng::Field("fSquareSizeX", &debugGizmo::fSquareSizeX),
                       eng::Field("fSquareSizeY", &debugGizmo::fSquareSizeY),
                       eng::Field("fSquareSizeZ", &debugGizmo::fSquareSizeZ),
-                      eng::Field("sphereColor", &debugGizmo::sphereColor), eng::Field("showMesh", &debugGizmo::showMesh),
-                      eng::Field("meshPos", &debugGizmo::meshPos), eng::Field("meshScale", &debugGizmo::meshScale),
-                      eng::Field("meshColor", &debugGizmo::meshColor));
+                      eng::Field("sphereColor", &debugGizmo::sphereColor),
+                      eng::Field("showMesh", &debugGizmo::showMesh), eng::Field("meshPos", &debugGizmo::meshPos),
+                      eng::Field("meshScale", &debugGizmo::meshScale), eng::Field("meshColor", &debugGizmo::meshColor));

@@ -4,7 +4,9 @@
 
 namespace mf {
 
-void Hint::OnHandPointing() { GameScreens::Get().ShowHintHand(static_cast<GameScreens::HandSide>(HandDir), transform().position()); }
+void Hint::OnHandPointing() {
+  GameScreens::Get().ShowHintHand(static_cast<GameScreens::HandSide>(HandDir), transform().position());
+}
 
 }  // namespace mf
 

@@ -7,7 +7,8 @@
 namespace mf {
 
 void ParticleCallBack::Start() {
-  if (auto* ps = gameObject().GetComponent<eng::ParticleSystem>()) ps->stopAction = eng::ParticleSystem::EStopAction::Callback;
+  if (auto* ps = gameObject().GetComponent<eng::ParticleSystem>())
+    ps->stopAction = eng::ParticleSystem::EStopAction::Callback;
 }
 
 void ParticleCallBack::OnParticleSystemStopped() {

@@ -109,5 +109,6 @@ eng::Routine Pin::OnMove() {
 
 using mf::Pin;
 
-MF_REGISTER_COMPONENT(Pin, eng::Field("pinType", &Pin::type), eng::Field("dirX", &Pin::dirX), eng::Field("dirY", &Pin::dirY),
-                      eng::Field("speed", &Pin::speed), eng::Field("tmBasePin", &Pin::tmBasePin));
+MF_REGISTER_COMPONENT(Pin, eng::Field("pinType", &Pin::type), eng::Field("dirX", &Pin::dirX),
+                      eng::Field("dirY", &Pin::dirY), eng::Field("speed", &Pin::speed),
+                      eng::Field("tmBasePin", &Pin::tmBasePin));

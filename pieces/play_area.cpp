@@ -50,7 +50,8 @@ void PlayArea::Update() {
     // Counted balls may roll about on the floor as long as they like; only the uncounted
     // ones have to be still before they are counted where they are.
     if (b->IsMoved) continue;
-    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>()) fastest = std::max(fastest, glm::length(rb->velocity()));
+    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>())
+      fastest = std::max(fastest, glm::length(rb->velocity()));
   }
   for (auto& b : lost)
     if (b && GameManager::Inst()->state() == GameManager::eState::None) b->OnLeavePlayArea();

@@ -20,10 +20,11 @@ namespace mf {
 
 MF_REGISTER_COMPONENT(Cheat, eng::Field("lvInput", &Cheat::lvInput), eng::Field("scoreInput", &Cheat::scoreInput),
                       eng::Field("_toggleMonoBalls", &Cheat::_toggleMonoBalls), eng::Field("picker", &Cheat::picker),
-                      eng::Field("_toggleGmMode", &Cheat::_toggleGmMode), eng::Field("input_ballSize", &Cheat::input_ballSize),
+                      eng::Field("_toggleGmMode", &Cheat::_toggleGmMode),
+                      eng::Field("input_ballSize", &Cheat::input_ballSize),
                       eng::Field("input_ballCount", &Cheat::input_ballCount), eng::Field("_rndSize", &Cheat::_rndSize),
-                      eng::Field("ballCntInput", &Cheat::ballCntInput), eng::Field("stickCntInput", &Cheat::stickCntInput),
-                      eng::Field("txtMessage", &Cheat::txtMessage));
+                      eng::Field("ballCntInput", &Cheat::ballCntInput),
+                      eng::Field("stickCntInput", &Cheat::stickCntInput), eng::Field("txtMessage", &Cheat::txtMessage));
 
 namespace {
 
@@ -75,7 +76,8 @@ void Cheat::Awake() {
 }
 
 void Cheat::Start() {
-  if (eng::GameObject* show = gameObject().FindChild("Button (showCheat)")) _toggle = show->GetComponent<eng::ui::Toggle>();
+  if (eng::GameObject* show = gameObject().FindChild("Button (showCheat)"))
+    _toggle = show->GetComponent<eng::ui::Toggle>();
   goBtn = gameObject().FindChild("Btn");
   if (!goBtn) return;
   goBtn->SetActive(_toggle && _toggle->isOn);

@@ -16,8 +16,10 @@ void CloseEndOfLevelScreens() {
     eng::GameObject* go = t->gameObject();
     if (go->destroying() || !go->activeSelf() || !go->GetComponent<EndOfLevelScreen>()) continue;
     // A pooled screen is parked again; a screen made from its template is closed for good.
-    if (go->GetComponent<GPoolResID>()) GPoolManager::Inst()->Delete(go, popup);
-    else eng::Destroy(go);
+    if (go->GetComponent<GPoolResID>())
+      GPoolManager::Inst()->Delete(go, popup);
+    else
+      eng::Destroy(go);
   }
 }
 

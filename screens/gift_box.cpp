@@ -127,7 +127,9 @@ void GiftBoxFilled::OnNextLv() {
 
 // ---- the opened gift ----
 
-GiftBoxOpen::GiftBoxOpen() { BindMethod("OnNextLv", [this] { OnNextLv(); }); }
+GiftBoxOpen::GiftBoxOpen() {
+  BindMethod("OnNextLv", [this] { OnNextLv(); });
+}
 
 GiftBoxOpen* GiftBoxOpen::OnCreate() {
   eng::GameObject* go = eng::Templates::Instantiate("Prefabs/UI/GiftBoxOpen", UiManager::Inst()->tmPopup());
@@ -148,7 +150,8 @@ void GiftBoxOpen::OnDisplayItem(const GiftRewardData& gift) {
     for (eng::Transform* child : _tmTxt->transform().children())
       child->gameObject()->SetActive(child->gameObject()->name() == "Image (" + gift.Type() + ")");
   if (eng::GameObject* label = gameObject().FindChild("Panel/Text (item)"))
-    if (auto* t = label->GetComponent<eng::ui::Text>()) t->text = eng::Format("NEW {0} #{1}", gift.Type(), gift.Reward_Index());
+    if (auto* t = label->GetComponent<eng::ui::Text>())
+      t->text = eng::Format("NEW {0} #{1}", gift.Type(), gift.Reward_Index());
 }
 
 void GiftBoxOpen::OnNextLv() {

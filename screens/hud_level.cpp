@@ -39,8 +39,10 @@ HudLevel* HudLevel::OnCreate() {
 
 void HudLevel::Awake() {
   PellUIBase::Awake();
-  if (eng::GameObject* label = gameObject().FindChild("Text (SingleLv)")) singleLv = label->GetComponent<eng::ui::Text>();
-  if (eng::GameObject* coins = gameObject().FindChild("Coin Counter/Text (Gold)")) gold_ = coins->GetComponent<eng::ui::Text>();
+  if (eng::GameObject* label = gameObject().FindChild("Text (SingleLv)"))
+    singleLv = label->GetComponent<eng::ui::Text>();
+  if (eng::GameObject* coins = gameObject().FindChild("Coin Counter/Text (Gold)"))
+    gold_ = coins->GetComponent<eng::ui::Text>();
 }
 
 void HudLevel::OnUpdateLv() {

@@ -16,8 +16,8 @@
 
 namespace mf {
 
-MF_REGISTER_COMPONENT(Loading, eng::Field("uiProgress", &Loading::uiProgress), eng::Field("txtLoading", &Loading::txtLoading),
-                      eng::Field("scene", &Loading::sceneName));
+MF_REGISTER_COMPONENT(Loading, eng::Field("uiProgress", &Loading::uiProgress),
+                      eng::Field("txtLoading", &Loading::txtLoading), eng::Field("scene", &Loading::sceneName));
 
 void Loading::Awake() {
   SetBar(0.0f);

@@ -12,7 +12,8 @@ void PlayPopupEntrance(eng::GameObject& screen) {
   if (eng::GameObject* panel = screen.FindChild("Panel")) {
     Tween::Scale(panel, {0.7f, 0.7f}, {1.0f, 1.0f}, 0.4f, Ease::OutBack);
     Tween::Fade(panel, 0.0f, 1.0f, 0.2f, Ease::OutQuad);
-    if (eng::GameObject* title = panel->FindChild("Banner")) Tween::Scale(title, {0.4f, 0.4f}, {1.0f, 1.0f}, 0.45f, Ease::OutBack, 0.12f);
+    if (eng::GameObject* title = panel->FindChild("Banner"))
+      Tween::Scale(title, {0.4f, 0.4f}, {1.0f, 1.0f}, 0.45f, Ease::OutBack, 0.12f);
   }
   if (eng::GameObject* burst = screen.FindChild("Burst")) {
     Tween::Scale(burst, {0.3f, 0.3f}, {1.0f, 1.0f}, 0.6f, Ease::OutQuad, 0.1f);

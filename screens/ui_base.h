@@ -34,7 +34,8 @@ class PellUIBase : public eng::Component {
   // Only sounds on objects active at creation belong to the screen.
   void Awake() override {
     m_audioSource.clear();
-    for (eng::AudioSource* s : this->gameObject().template GetComponentsInChildren<eng::AudioSource>(false))  // clang needs "template"
+    for (eng::AudioSource* s :
+         this->gameObject().template GetComponentsInChildren<eng::AudioSource>(false))  // clang needs "template"
       m_audioSource.emplace_back(s);
   }
 

@@ -69,7 +69,8 @@ void UIHint::OnSkip() {
 
 void UIHint::rewardCallBack(bool _error) {
   if (!_error)
-    FirebaseManager::Inst()->OnSendEvent("Custom", "skip_level_", eng::Format("{0}", UserManager::Inst()->Level()), false);
+    FirebaseManager::Inst()->OnSendEvent("Custom", "skip_level_", eng::Format("{0}", UserManager::Inst()->Level()),
+                                         false);
   GameManager::Inst()->OnLevelup(true);
   OnClose();
 }

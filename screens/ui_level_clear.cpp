@@ -83,7 +83,8 @@ void UILevelClear::OnEnable() {
   }
   _clearCoin = clearCoin;
   if (eng::GameObject* title = gameObject().FindChild("Panel/Banner/Text (Title)"))
-    if (auto* t = title->GetComponent<eng::ui::Text>()) t->text = eng::Format("LEVEL {0}", UserManager::Inst()->Level());
+    if (auto* t = title->GetComponent<eng::ui::Text>())
+      t->text = eng::Format("LEVEL {0}", UserManager::Inst()->Level());
   PlaySound(gameObject(), "Clear");
   PlayPopupEntrance(gameObject());
   if (_curPoint < 1.0f) {

@@ -29,9 +29,9 @@ class UILevelClear : public PellUIBase<UILevelClear> {
   std::vector<eng::Ref<eng::GameObject>> goButtons;  // template field
 
   static UILevelClear* OnCreate();
-  void OnDouble();   // button 0
-  void OnGoNext();   // button 2
-  void OnNextLv();   // pays, saves, next level; also the interstitial's closed callback
+  void OnDouble();  // button 0
+  void OnGoNext();  // button 2
+  void OnNextLv();  // pays, saves, next level; also the interstitial's closed callback
 
   void OnEnable() override;
 

@@ -54,7 +54,9 @@ void GiftMeter::Show(float value) {
 
 // ---- fail screen ----
 
-UILevelFail::UILevelFail() { BindMethod("OnReset", [this] { OnReset(); }); }
+UILevelFail::UILevelFail() {
+  BindMethod("OnReset", [this] { OnReset(); });
+}
 
 UILevelFail* UILevelFail::OnCreate() {
   if (Inst()) return nullptr;
@@ -85,7 +87,8 @@ void UILevelFail::OnEnable() {
   if (eng::GameObject* coin = gameObject().FindChild("Panel/GetCoin"))
     if (auto* label = coin->GetComponentInChildren<eng::ui::Text>(true)) label->text = "+0";
   if (eng::GameObject* title = gameObject().FindChild("Panel/Banner/Text (Title)"))
-    if (auto* t = title->GetComponent<eng::ui::Text>()) t->text = eng::Format("LEVEL {0}", UserManager::Inst()->Level());
+    if (auto* t = title->GetComponent<eng::ui::Text>())
+      t->text = eng::Format("LEVEL {0}", UserManager::Inst()->Level());
   if (eng::GameObject* s = gameObject().FindChild("Sounds/Fail"))
     if (auto* source = s->GetComponent<eng::AudioSource>()) source->Play();
   PlayPopupEntrance(gameObject());

@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
            "#include <cstddef>\nnamespace eng {\nextern const unsigned char kBakedFontAtlas[];\n"
            "extern const size_t kBakedFontAtlasSize;\nconst unsigned char kBakedFontAtlas[] = {";
     for (size_t i = 0; i < bytes.size(); ++i) {
-      if (i % 64 == 0) out << (i ? ",\n" : "\n");
-      else out << ',';
+      if (i % 64 == 0)
+        out << (i ? ",\n" : "\n");
+      else
+        out << ',';
       out << unsigned(bytes[i]);
     }
     out << "};\nconst size_t kBakedFontAtlasSize = " << bytes.size() << ";\n}  // namespace eng\n";

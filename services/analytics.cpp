@@ -42,7 +42,8 @@ void FirebaseManager::OnSendEvent(const std::string& eventName, const std::strin
       GaManager::Inst()->SetDesignEvent(sub, *number);
     } else {
       // The progression service takes numbers only; report the event without its value.
-      eng::log::Warning("analytics: value \"{0}\" of custom event \"{1}\" is not a number; sent without it", value, sub);
+      eng::log::Warning("analytics: value \"{0}\" of custom event \"{1}\" is not a number; sent without it", value,
+                        sub);
       GaManager::Inst()->SetDesignEvent(sub);
     }
     AppsFlyerManager::Inst()->SendEvent(eventName, sub, value);

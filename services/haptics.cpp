@@ -21,10 +21,17 @@ void Haptics::OnDrag() { Impact(0); }
 
 void Haptics::Notification(int _type) {
   switch (_type) {
-    case 0: pattern = {50, 50}; break;
-    case 1: pattern = {30, 30}; break;
-    case 2: pattern = {50, 10, 30}; break;
-    default: break;  // keep the last pattern
+    case 0:
+      pattern = {50, 50};
+      break;
+    case 1:
+      pattern = {30, 30};
+      break;
+    case 2:
+      pattern = {50, 10, 30};
+      break;
+    default:
+      break;  // keep the last pattern
   }
   if (!UserManager::Inst()->AvailableHaptic()) return;
   if (pattern.empty()) return;  // no notification has set a pattern yet

@@ -73,9 +73,9 @@ bool Heart(float x, float y, float cx, float cy, float s) {
 bool Star(float x, float y, float cx, float cy, float r) {
   float dx = x - cx, dy = y - cy;
   float d = std::sqrt(dx * dx + dy * dy);
-  float a = std::atan2(dx, dy);                                        // 0 = pointing up
+  float a = std::atan2(dx, dy);                                                                // 0 = pointing up
   float k = std::fmod(std::fabs(a), 2.0f * 3.14159265f / 5.0f) / (2.0f * 3.14159265f / 5.0f);  // 0..1 within a point
-  float edge = r * (0.45f + 0.55f * std::fabs(1.0f - 2.0f * k));       // tips at k=0 and k=1
+  float edge = r * (0.45f + 0.55f * std::fabs(1.0f - 2.0f * k));                               // tips at k=0 and k=1
   return d <= edge;
 }
 

@@ -57,7 +57,8 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string_view b, const std::st
       if (!haveFormat) return fail("data chunk before fmt chunk");
       bool pcm = format == 1 && (bits == 8 || bits == 16);
       bool flt = format == 3 && bits == 32;
-      if (!pcm && !flt) return fail("unsupported sample format " + std::to_string(format) + "/" + std::to_string(bits) + " bit");
+      if (!pcm && !flt)
+        return fail("unsupported sample format " + std::to_string(format) + "/" + std::to_string(bits) + " bit");
       if (channels < 1 || channels > 2 || rate <= 0) return fail("unsupported channel count or rate");
       auto clip = std::make_shared<AudioClip>();
       clip->sampleRate = rate;
@@ -68,9 +69,12 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string_view b, const std::st
       clip->samples.resize(count);
       for (size_t i = 0; i < count; ++i) {
         size_t p = body + i * bytesPer;
-        if (bits == 8) clip->samples[i] = (static_cast<unsigned char>(b[p]) - 128) / 128.0f;
-        else if (bits == 16) clip->samples[i] = static_cast<int16_t>(U16(b, p)) / 32768.0f;
-        else std::memcpy(&clip->samples[i], b.data() + p, 4);
+        if (bits == 8)
+          clip->samples[i] = (static_cast<unsigned char>(b[p]) - 128) / 128.0f;
+        else if (bits == 16)
+          clip->samples[i] = static_cast<int16_t>(U16(b, p)) / 32768.0f;
+        else
+          std::memcpy(&clip->samples[i], b.data() + p, 4);
       }
       return clip;
     }

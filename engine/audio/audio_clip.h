@@ -12,7 +12,7 @@
 namespace eng {
 
 struct AudioClip {
-  std::string name;            // resource path it was loaded from
+  std::string name;  // resource path it was loaded from
   int sampleRate = 22050;
   int channels = 1;
   std::vector<float> samples;  // interleaved, -1..1

@@ -12,7 +12,8 @@ void Voice::Advance(double frames) {
   double length = double(clip->frames());
   cursor += frames;
   if (cursor < length) return;
-  if (loop && length > 0) cursor = std::fmod(cursor, length);
+  if (loop && length > 0)
+    cursor = std::fmod(cursor, length);
   else {
     cursor = length;
     done = true;

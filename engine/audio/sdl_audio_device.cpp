@@ -43,7 +43,8 @@ bool NoSoundOutputHere() {
   if (std::filesystem::exists("/dev/snd", ec)) return false;
   if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
     const std::filesystem::path dir(run);
-    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec)) return false;
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+      return false;
   }
   return true;
 #else

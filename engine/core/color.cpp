@@ -14,10 +14,14 @@ bool ParseColor(const std::string& text, Color& out) {
     for (int k = 0; k < 2; ++k) {
       char c = text[1 + 2 * i + k];
       x <<= 4;
-      if (c >= '0' && c <= '9') x |= c - '0';
-      else if (c >= 'a' && c <= 'f') x |= c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') x |= c - 'A' + 10;
-      else return false;
+      if (c >= '0' && c <= '9')
+        x |= c - '0';
+      else if (c >= 'a' && c <= 'f')
+        x |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        x |= c - 'A' + 10;
+      else
+        return false;
     }
     v[i] = x;
   }

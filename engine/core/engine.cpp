@@ -136,10 +136,12 @@ void Engine::EndBuild(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> order;
   for (GameObject* root : roots)
     if (root)
-      root->Walk([&](GameObject* g) {
-        order.push_back(g);
-        return true;
-      }, false);
+      root->Walk(
+          [&](GameObject* g) {
+            order.push_back(g);
+            return true;
+          },
+          false);
   std::vector<Ref<GameObject>> refs(order.begin(), order.end());
   for (auto& r : refs) {
     GameObject* g = r.get();

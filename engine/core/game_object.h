@@ -66,20 +66,24 @@ class GameObject : public Object {
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) {
     T* found = nullptr;
-    Walk([&](GameObject* g) {
-      if (!found && (includeInactive || g->activeInHierarchy())) found = g->GetComponent<T>();
-      return !found;
-    }, includeInactive);
+    Walk(
+        [&](GameObject* g) {
+          if (!found && (includeInactive || g->activeInHierarchy())) found = g->GetComponent<T>();
+          return !found;
+        },
+        includeInactive);
     return found;
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
     std::vector<T*> out;
-    Walk([&](GameObject* g) {
-      if (includeInactive || g->activeInHierarchy())
-        for (T* t : g->GetComponents<T>()) out.push_back(t);
-      return true;
-    }, includeInactive);
+    Walk(
+        [&](GameObject* g) {
+          if (includeInactive || g->activeInHierarchy())
+            for (T* t : g->GetComponents<T>()) out.push_back(t);
+          return true;
+        },
+        includeInactive);
     return out;
   }
   template <class T>

@@ -18,10 +18,16 @@ Sink SetSink(Sink sink);
 void SetQuiet(bool quiet);
 
 template <class... A>
-void Info(const std::string& pattern, const A&... args) { Write(Level::Info, Format(pattern, args...)); }
+void Info(const std::string& pattern, const A&... args) {
+  Write(Level::Info, Format(pattern, args...));
+}
 template <class... A>
-void Warning(const std::string& pattern, const A&... args) { Write(Level::Warning, Format(pattern, args...)); }
+void Warning(const std::string& pattern, const A&... args) {
+  Write(Level::Warning, Format(pattern, args...));
+}
 template <class... A>
-void Error(const std::string& pattern, const A&... args) { Write(Level::Error, Format(pattern, args...)); }
+void Error(const std::string& pattern, const A&... args) {
+  Write(Level::Error, Format(pattern, args...));
+}
 
 }  // namespace eng::log

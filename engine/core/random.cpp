@@ -17,7 +17,9 @@ int Range(int lo, int hi) {
   return std::uniform_int_distribution<int>(lo, hi - 1)(Gen());
 }
 
-float Value() { return static_cast<float>(std::uniform_int_distribution<uint32_t>(0, 1u << 24)(Gen())) / float(1u << 24); }
+float Value() {
+  return static_cast<float>(std::uniform_int_distribution<uint32_t>(0, 1u << 24)(Gen())) / float(1u << 24);
+}
 
 float Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
 

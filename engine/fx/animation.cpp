@@ -81,8 +81,10 @@ void Animation::Update() {
   if (current_ < 0) return;
   time_ += Engine::Get().time().deltaTime;
   const AnimationState& s = states[current_];
-  if (time_ >= s.length()) Stop();
-  else Apply(s.Sample(time_));
+  if (time_ >= s.length())
+    Stop();
+  else
+    Apply(s.Sample(time_));
 }
 
 void Animation::OnDisable() { Stop(); }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
 #include "engine/resources/registry.h"
@@ -41,8 +41,8 @@ struct AnimationState {
 template <>
 struct StructFields<AnimationKey> {
   static std::vector<Member<AnimationKey>> Fields() {
-    return {Field("t", &AnimationKey::t), Field("position", &AnimationKey::position), Field("scale", &AnimationKey::scale),
-            Field("rotation", &AnimationKey::rotation)};
+    return {Field("t", &AnimationKey::t), Field("position", &AnimationKey::position),
+            Field("scale", &AnimationKey::scale), Field("rotation", &AnimationKey::rotation)};
   }
 };
 template <>

@@ -93,8 +93,9 @@ void ParticleSystem::Update() {
     p.position += p.velocity * dt;
     if (fadeOut) p.color.a = color.a * std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f);
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
 
   if (!stopRequested_) {
     if (!burstDone_) {
@@ -134,14 +135,15 @@ void ParticleSystemRenderer::Awake() {
 
 void ParticleSystemRenderer::SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
-MF_REGISTER_COMPONENT(ParticleSystem, Field("duration", &ParticleSystem::duration), Field("loop", &ParticleSystem::loop),
-                      Field("playOnAwake", &ParticleSystem::playOnAwake), Field("burst", &ParticleSystem::burst),
-                      Field("rate", &ParticleSystem::rate), Field("lifetime", &ParticleSystem::lifetime),
-                      Field("speed", &ParticleSystem::speed), Field("size", &ParticleSystem::size),
-                      Field("color", &ParticleSystem::color), Field("gravity", &ParticleSystem::gravity),
-                      Field("shapeRadius", &ParticleSystem::shapeRadius), Field("direction", &ParticleSystem::direction),
-                      Field("spread", &ParticleSystem::spread), Field("maxParticles", &ParticleSystem::maxParticles),
-                      Field("fadeOut", &ParticleSystem::fadeOut), Field("stopAction", &ParticleSystem::stopAction));
+MF_REGISTER_COMPONENT(ParticleSystem, Field("duration", &ParticleSystem::duration),
+                      Field("loop", &ParticleSystem::loop), Field("playOnAwake", &ParticleSystem::playOnAwake),
+                      Field("burst", &ParticleSystem::burst), Field("rate", &ParticleSystem::rate),
+                      Field("lifetime", &ParticleSystem::lifetime), Field("speed", &ParticleSystem::speed),
+                      Field("size", &ParticleSystem::size), Field("color", &ParticleSystem::color),
+                      Field("gravity", &ParticleSystem::gravity), Field("shapeRadius", &ParticleSystem::shapeRadius),
+                      Field("direction", &ParticleSystem::direction), Field("spread", &ParticleSystem::spread),
+                      Field("maxParticles", &ParticleSystem::maxParticles), Field("fadeOut", &ParticleSystem::fadeOut),
+                      Field("stopAction", &ParticleSystem::stopAction));
 
 MF_REGISTER_COMPONENT(ParticleSystemRenderer, Field("material", &ParticleSystemRenderer::materialPath));
 

@@ -31,8 +31,8 @@ struct Material;
 struct Particle {
   glm::vec3 position{0.0f};  // world space
   glm::vec3 velocity{0.0f};
-  float size = 1.0f;         // world units, the billboard's side
-  Color color{1.0f};         // current colour (alpha fades out over the life when fadeOut)
+  float size = 1.0f;  // world units, the billboard's side
+  Color color{1.0f};  // current colour (alpha fades out over the life when fadeOut)
   float age = 0.0f;
   float lifetime = 1.0f;
 };

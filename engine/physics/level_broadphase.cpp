@@ -108,7 +108,11 @@ void LevelBroadphase::Refit(btDispatcher* dispatcher, size_t count) {
   moved.reserve(proxies_.size());
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   for (btBroadphaseProxy* p : proxies_) {
-    Moved m{static_cast<btCollisionObject*>(p->m_clientObject), {}, {}, 0, p->m_collisionFilterGroup,
+    Moved m{static_cast<btCollisionObject*>(p->m_clientObject),
+            {},
+            {},
+            0,
+            p->m_collisionFilterGroup,
             p->m_collisionFilterMask};
     inner_->getAabb(p, m.lo, m.hi);
     m.shapeType = m.object->getCollisionShape()->getShapeType();
@@ -136,8 +140,7 @@ void LevelBroadphase::Refit(btDispatcher* dispatcher, size_t count) {
   fitted_ = true;
   ++fits_;
   for (const Moved& m : moved) {
-    btBroadphaseProxy* p =
-        inner_->createProxy(m.lo, m.hi, m.shapeType, m.object, m.group, m.mask, dispatcher);
+    btBroadphaseProxy* p = inner_->createProxy(m.lo, m.hi, m.shapeType, m.object, m.group, m.mask, dispatcher);
     p->m_aabbMin = m.lo;
     p->m_aabbMax = m.hi;
     m.object->setBroadphaseHandle(p);

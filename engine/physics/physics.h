@@ -75,7 +75,7 @@ class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
   float height = 2.0f;  // end to end, caps included
-  int direction = 1;  // 0 = x, 1 = y, 2 = z
+  int direction = 1;    // 0 = x, 1 = y, 2 = z
   glm::vec3 ClosestPoint(const glm::vec3& world) const override;
   Bounds bounds() const override;
 };
@@ -108,8 +108,8 @@ class Rigidbody : public Component {
   void SetVelocity(const glm::vec3& v);
   glm::vec3 angularVelocity() const;
   void SetAngularVelocity(const glm::vec3& w);
-  void AddForce(const glm::vec3& force);        // continuous force for the next step
-  void AddImpulse(const glm::vec3& impulse);    // an instant change of momentum
+  void AddForce(const glm::vec3& force);      // continuous force for the next step
+  void AddImpulse(const glm::vec3& impulse);  // an instant change of momentum
   // Explosion as an impulse: no effect outside `radius` (0 = any distance); inside, falls off
   // linearly with the distance from the centre to the closest point of the body's collider,
   // applied at that point, pointing away from the centre moved down by `upwardsModifier`.
@@ -139,8 +139,8 @@ struct ContactPoint {
 
 // What OnCollisionEnter receives: the other side and where they touch.
 struct Collision {
-  Collider* collider = nullptr;    // the other collider
-  Rigidbody* rigidbody = nullptr;  // the other rigid body, if any
+  Collider* collider = nullptr;      // the other collider
+  Rigidbody* rigidbody = nullptr;    // the other rigid body, if any
   GameObject* gameObject = nullptr;  // the other collider's object
   std::vector<ContactPoint> contacts;
   glm::vec3 relativeVelocity{0.0f};  // this body's velocity minus the other's, just before they met

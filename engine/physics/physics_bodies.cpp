@@ -39,18 +39,24 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
     case ShapeKind::Capsule: {
       float r = std::max(kMin, k.dims.x * radial);
       float cyl = std::max(0.0f, k.height * s[d] - 2.0f * r);
-      if (d == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-      else if (d == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-      else shape = std::make_unique<btCapsuleShape>(r, cyl);
+      if (d == 0)
+        shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+      else if (d == 2)
+        shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+      else
+        shape = std::make_unique<btCapsuleShape>(r, cyl);
       break;
     }
     case ShapeKind::Cylinder: {
       float r = std::max(kMin, k.dims.x * radial);
       float hh = std::max(kMin, 0.5f * k.height * s[d]);
       std::unique_ptr<btCylinderShape> cyl;
-      if (d == 0) cyl = std::make_unique<btCylinderShapeX>(btVector3(hh, r, r));
-      else if (d == 2) cyl = std::make_unique<btCylinderShapeZ>(btVector3(r, r, hh));
-      else cyl = std::make_unique<btCylinderShape>(btVector3(r, hh, r));
+      if (d == 0)
+        cyl = std::make_unique<btCylinderShapeX>(btVector3(hh, r, r));
+      else if (d == 2)
+        cyl = std::make_unique<btCylinderShapeZ>(btVector3(r, r, hh));
+      else
+        cyl = std::make_unique<btCylinderShape>(btVector3(r, hh, r));
       cyl->setMargin(std::min(0.04f, 0.25f * std::min(r, hh)));
       shape = std::move(cyl);
       break;
@@ -242,7 +248,8 @@ void PhysicsWorld::State::Attach(Collider::Impl* c, Rigidbody::Impl* rb, const S
   info.m_friction = c->owner->friction;
   info.m_restitution = c->owner->restitution;
   b->object = std::make_unique<btRigidBody>(info);
-  if (c->trigger) b->object->setCollisionFlags(b->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (c->trigger)
+    b->object->setCollisionFlags(b->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (rb) {
     // Carried by a rigid body: a kinematic object that never sleeps, so that its pairs with
     // resting objects keep being looked at.
@@ -445,8 +452,16 @@ void PhysicsWorld::State::RebuildRigid(Rigidbody::Impl* rb) {
 
 void PhysicsWorld::State::ApplySettings(Rigidbody::Impl* rb) {
   Rigidbody& r = *rb->owner;
-  RbSettings s{r.mass, r.drag, r.angularDrag, r.useGravity, r.isKinematic, r.freezePositionX, r.freezePositionY,
-               r.freezePositionZ, r.freezeRotation, r.continuous};
+  RbSettings s{r.mass,
+               r.drag,
+               r.angularDrag,
+               r.useGravity,
+               r.isKinematic,
+               r.freezePositionX,
+               r.freezePositionY,
+               r.freezePositionZ,
+               r.freezeRotation,
+               r.continuous};
   if (s == rb->applied) return;
   if (s.isKinematic != rb->builtKinematic || s.continuous != rb->builtContinuous) {
     RebuildRigid(rb);  // kinematic and dynamic bodies live in different lists of Bullet's
@@ -499,9 +514,12 @@ void PhysicsWorld::State::SyncStructure() {
 
   for (auto& rb : rbs) {
     if (!rb->live) continue;
-    if (!rb->body) CreateRigid(rb.get());
-    else if (rb->dirty) RebuildRigid(rb.get());
-    else ApplySettings(rb.get());
+    if (!rb->body)
+      CreateRigid(rb.get());
+    else if (rb->dirty)
+      RebuildRigid(rb.get());
+    else
+      ApplySettings(rb.get());
   }
   retired.clear();
 }

@@ -121,11 +121,11 @@ void PhysicsWorld::State::DiffAndDeliver(PhysicsWorld::Stats& stats) {
 // each list in the order the pairs were first reported. This step's keys become the last.
 void PhysicsWorld::State::Diff(std::vector<Event>& exits, std::vector<Event>& begins) {
   // One record per pair, its first report first.
-  std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-    return a.key != b.key ? a.key < b.key : a.seq < b.seq;
-  });
-  records.erase(std::unique(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key == b.key; }),
-                records.end());
+  std::sort(records.begin(), records.end(),
+            [](const Record& a, const Record& b) { return a.key != b.key ? a.key < b.key : a.seq < b.seq; });
+  records.erase(
+      std::unique(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key == b.key; }),
+      records.end());
   // Walk both sorted key lists at once.
   size_t i = 0, j = 0;
   while (i < records.size() || j < prevKeys.size()) {
@@ -186,8 +186,10 @@ void PhysicsWorld::State::DeliverTrigger(const Event& e) {
       if (!Present(otherId)) return;
       Collider* other = byId[otherId]->owner;
       if (Component* comp = l.get()) {
-        if (e.exit) comp->OnTriggerExit(*other);
-        else comp->OnTriggerEnter(*other);
+        if (e.exit)
+          comp->OnTriggerExit(*other);
+        else
+          comp->OnTriggerEnter(*other);
       }
     }
   }

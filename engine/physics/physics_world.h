@@ -48,15 +48,15 @@ class PhysicsWorld : public EngineSystem {
   float sleepDelay = 2.0f;
 
   struct Stats {
-    double stepMs = 0.0;      // the whole fixed step, events excluded
-    double bulletMs = 0.0;    // Bullet's own stepping
-    double diffMs = 0.0;      // gathering and diffing the touching pairs
-    int pairs = 0;            // touching collider pairs after the step
-    int contactBegins = 0;    // contact-begin pairs in the step
+    double stepMs = 0.0;    // the whole fixed step, events excluded
+    double bulletMs = 0.0;  // Bullet's own stepping
+    double diffMs = 0.0;    // gathering and diffing the touching pairs
+    int pairs = 0;          // touching collider pairs after the step
+    int contactBegins = 0;  // contact-begin pairs in the step
     int triggerEnters = 0;
     int triggerExits = 0;
-    int bodies = 0;           // Bullet objects in the world
-    int awakeBodies = 0;      // dynamic bodies not asleep
+    int bodies = 0;       // Bullet objects in the world
+    int awakeBodies = 0;  // dynamic bodies not asleep
   };
   const Stats& stats() const { return stats_; }
 

@@ -21,7 +21,8 @@ Rigidbody::Impl& ImplOf(Rigidbody& rb) {
 }
 
 glm::vec3 FreezeMask(const Rigidbody& rb) {
-  return glm::vec3(rb.freezePositionX ? 0.0f : 1.0f, rb.freezePositionY ? 0.0f : 1.0f, rb.freezePositionZ ? 0.0f : 1.0f);
+  return glm::vec3(rb.freezePositionX ? 0.0f : 1.0f, rb.freezePositionY ? 0.0f : 1.0f,
+                   rb.freezePositionZ ? 0.0f : 1.0f);
 }
 
 }  // namespace
@@ -171,7 +172,6 @@ MF_REGISTER_COMPONENT(Rigidbody, Field("mass", &Rigidbody::mass), Field("drag", 
                       Field("freezePositionX", &Rigidbody::freezePositionX),
                       Field("freezePositionY", &Rigidbody::freezePositionY),
                       Field("freezePositionZ", &Rigidbody::freezePositionZ),
-                      Field("freezeRotation", &Rigidbody::freezeRotation),
-                      Field("continuous", &Rigidbody::continuous));
+                      Field("freezeRotation", &Rigidbody::freezeRotation), Field("continuous", &Rigidbody::continuous));
 
 }  // namespace eng

@@ -44,15 +44,15 @@ struct ShapeKey {
 struct Collider::Impl {
   Collider* owner = nullptr;
   ShapeKind kind = ShapeKind::Sphere;  // of the component
-  size_t slot = 0;            // index in the world's collider list
-  uint32_t id = 0;            // presence id; 0 = not in the world
-  Rigidbody::Impl* rb = nullptr;  // the rigid body it belongs to while in the world
-  bool trigger = false;       // kind it entered the world with
-  Body* body = nullptr;       // the Bullet object holding its shape (nullptr until built)
-  int child = -1;             // index in the body's compound, -1 = the body's whole shape
+  size_t slot = 0;                     // index in the world's collider list
+  uint32_t id = 0;                     // presence id; 0 = not in the world
+  Rigidbody::Impl* rb = nullptr;       // the rigid body it belongs to while in the world
+  bool trigger = false;                // kind it entered the world with
+  Body* body = nullptr;                // the Bullet object holding its shape (nullptr until built)
+  int child = -1;                      // index in the body's compound, -1 = the body's whole shape
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
-  btTransform offset;         // triggers on a rigid body: pose in the body's frame
+  btTransform offset;  // triggers on a rigid body: pose in the body's frame
   // The rigid body found above it last time, valid while its chain of ancestors and the set
   // of live rigid bodies stay the same.
   std::vector<const Transform*> chain;
@@ -70,12 +70,12 @@ struct RbSettings {
 struct Rigidbody::Impl {
   Rigidbody* owner = nullptr;
   size_t slot = 0;
-  bool live = false;          // active and enabled at the last catch-up
-  uint32_t rbId = 0;          // fresh each time it enters the world
+  bool live = false;  // active and enabled at the last catch-up
+  uint32_t rbId = 0;  // fresh each time it enters the world
   Body* body = nullptr;
   std::vector<Collider::Impl*> children;  // solid colliders, in compound order
   std::vector<Collider::Impl*> triggers;  // trigger colliders it carries
-  bool dirty = false;         // children changed: rebuild the shape
+  bool dirty = false;                     // children changed: rebuild the shape
   RbSettings applied;
   bool builtKinematic = false, builtContinuous = true;  // what the Bullet body was made as
   // Values set before the body exists; applied when it is built.
@@ -83,7 +83,7 @@ struct Rigidbody::Impl {
   glm::vec3 pendingVelocity{0.0f}, pendingAngular{0.0f};
   glm::vec3 pendingImpulse{0.0f}, pendingTorqueImpulse{0.0f};
   glm::vec3 preVelocity{0.0f};  // before the latest internal step (what a contact began with)
-  glm::vec3 force{0.0f};      // AddForce: applied on every internal step of the next step
+  glm::vec3 force{0.0f};        // AddForce: applied on every internal step of the next step
   // Pose bookkeeping: dynamic bodies remember the object pose they last wrote, to spot code
   // moving them; kinematic bodies slide from `kinFrom` to their transform over a step.
   glm::vec3 syncPos{0.0f};
@@ -98,15 +98,15 @@ struct Body {
   size_t slot = 0;
   std::unique_ptr<btRigidBody> object;
   std::unique_ptr<btCollisionShape> ownShape;  // compound or placeholder (Rigid)
-  Rigidbody::Impl* rb = nullptr;      // Rigid: its owner; Trigger: the body it follows
-  Collider::Impl* single = nullptr;   // the one collider when the shape is not a compound
-  std::vector<Collider::Impl*> children;  // compound children (Rigid)
+  Rigidbody::Impl* rb = nullptr;               // Rigid: its owner; Trigger: the body it follows
+  Collider::Impl* single = nullptr;            // the one collider when the shape is not a compound
+  std::vector<Collider::Impl*> children;       // compound children (Rigid)
   bool compound = false;
   // Pair filter flags.
-  bool dynamic = false;       // a non-kinematic rigid body
-  bool hasRb = false;         // a rigid body (kinematic counts) owns or carries it
+  bool dynamic = false;  // a non-kinematic rigid body
+  bool hasRb = false;    // a rigid body (kinematic counts) owns or carries it
   bool trigger = false;
-  bool noCollision = false;   // a rigid body without solid colliders
+  bool noCollision = false;  // a rigid body without solid colliders
   uint32_t rbId = 0;
   // Static and trigger bodies: the object pose last applied.
   glm::vec3 objPos{0.0f};
@@ -141,7 +141,7 @@ inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q
 struct ColliderFrame {
   glm::vec3 centre{0.0f};  // world centre of the shape
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 scale{1.0f};   // object's world scale (absolute)
+  glm::vec3 scale{1.0f};  // object's world scale (absolute)
 };
 ColliderFrame FrameOf(const Collider& c);
 
@@ -153,7 +153,6 @@ using Clock = std::chrono::steady_clock;
 inline double MsSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
-
 
 struct PhysicsWorld::State {
   State();
@@ -171,7 +170,7 @@ struct PhysicsWorld::State {
   std::vector<std::unique_ptr<Body>> bodies;
   std::unordered_map<uint32_t, Collider::Impl*> byId;
   std::unordered_map<const Transform*, Rigidbody::Impl*> liveRbs;
-  uint64_t rbEpoch = 1, liveRbsEpoch = 0;  // the set of live rigid bodies changes the epoch
+  uint64_t rbEpoch = 1, liveRbsEpoch = 0;                  // the set of live rigid bodies changes the epoch
   std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once the compounds are rebuilt
   uint32_t nextColliderId = 1, nextRbId = 1;
   int substeps = 2;
@@ -181,14 +180,14 @@ struct PhysicsWorld::State {
   struct Record {
     uint64_t key;
     uint32_t seq;
-    int32_t fresh;  // index in `freshPairs` once its contact is captured, else -1
+    int32_t fresh;                         // index in `freshPairs` once its contact is captured, else -1
     const btPersistentManifold* manifold;  // after the last internal step: where it touches
-    uint32_t idA, idB;  // the manifold's body0 side first
+    uint32_t idA, idB;                     // the manifold's body0 side first
   };
   struct FreshPair {
-    uint32_t idA, idB;                  // idA is the side the points are told for
-    std::vector<ContactPoint> points;   // normals point from B towards A
-    glm::vec3 relativeVelocity{0.0f};   // A's velocity minus B's
+    uint32_t idA, idB;                 // idA is the side the points are told for
+    std::vector<ContactPoint> points;  // normals point from B towards A
+    glm::vec3 relativeVelocity{0.0f};  // A's velocity minus B's
   };
   std::vector<Record> records;
   std::vector<FreshPair> freshPairs;

@@ -55,10 +55,14 @@ Id Current() { return S().forced ? *S().forced : BuildId(); }
 
 const char* Name(Id id) {
   switch (id) {
-    case Id::Android: return "android";
-    case Id::IOS: return "ios";
-    case Id::Web: return "web";
-    default: return "desktop";
+    case Id::Android:
+      return "android";
+    case Id::IOS:
+      return "ios";
+    case Id::Web:
+      return "web";
+    default:
+      return "desktop";
   }
 }
 

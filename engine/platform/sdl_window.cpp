@@ -124,14 +124,20 @@ bool Window::PumpEvents() {
   };
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: w.closed = true; break;
+      case SDL_QUIT:
+        w.closed = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) w.closed = true;
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
         break;
-      case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        pause(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        pause(false);
+        break;
       // Touches also arrive as mouse events from SDL; those are skipped, the touch is used.
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -148,9 +154,12 @@ bool Window::PumpEvents() {
       case SDL_KEYDOWN:
         if (onEditKey) {
           const SDL_Keycode k = e.key.keysym.sym;
-          if (k == SDLK_BACKSPACE) onEditKey(0);
-          else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) onEditKey(1);
-          else if (k == SDLK_ESCAPE) onEditKey(2);
+          if (k == SDLK_BACKSPACE)
+            onEditKey(0);
+          else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+            onEditKey(1);
+          else if (k == SDLK_ESCAPE)
+            onEditKey(2);
         }
         break;
       case SDL_FINGERDOWN:
@@ -169,7 +178,8 @@ bool Window::PumpEvents() {
           pointer(w.FromTouch(e.tfinger.x, e.tfinger.y), false);
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return !w.closed;
@@ -182,8 +192,10 @@ void Window::DrawableSize(int& w, int& h) const {
 
 void Window::SetTextInput(bool on) {
   if (!isOpen()) return;
-  if (on) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 void Window::Swap() {

@@ -18,7 +18,7 @@ namespace eng {
 struct WindowSettings {
   int width = 720, height = 1280;
   std::string title = "Marblefall";
-  bool fitToDesktop = true;    // shrink (keeping the shape) when the desktop is smaller
+  bool fitToDesktop = true;      // shrink (keeping the shape) when the desktop is smaller
   bool preferOffscreen = false;  // use the offscreen driver unless SDL_VIDEODRIVER says otherwise
 };
 

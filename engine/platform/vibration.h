@@ -17,12 +17,12 @@ constexpr int kDefaultAmplitude = -1;
 struct Request {
   enum class Kind { OneShot, Waveform };
   Kind kind = Kind::OneShot;
-  int64_t durationMs = 0;           // one-shot
+  int64_t durationMs = 0;             // one-shot
   int amplitude = kDefaultAmplitude;  // one-shot
-  std::vector<int64_t> timings;     // waveform
-  std::vector<int> amplitudes;      // waveform; empty = default amplitude throughout
-  int repeat = -1;                  // waveform
-  bool cancelFirst = false;         // stop a running vibration before this one
+  std::vector<int64_t> timings;       // waveform
+  std::vector<int> amplitudes;        // waveform; empty = default amplitude throughout
+  int repeat = -1;                    // waveform
+  bool cancelFirst = false;           // stop a running vibration before this one
 };
 
 void OneShot(int64_t durationMs, int amplitude, bool cancelFirst = false);

@@ -86,9 +86,9 @@ void Camera::ScreenPointToRay(const glm::vec2& screen, glm::vec3& origin, glm::v
 }
 
 MF_REGISTER_COMPONENT(Camera, Field("orthographic", &Camera::orthographic), Field("fieldOfView", &Camera::fieldOfView),
-                      Field("fitAspect", &Camera::fitAspect),
-                      Field("orthographicSize", &Camera::orthographicSize), Field("nearClip", &Camera::nearClip),
-                      Field("farClip", &Camera::farClip), Field("backgroundColor", &Camera::backgroundColor),
-                      Field("overlay", &Camera::overlay), Field("blur", &Camera::blur), Field("stack", &Camera::stack));
+                      Field("fitAspect", &Camera::fitAspect), Field("orthographicSize", &Camera::orthographicSize),
+                      Field("nearClip", &Camera::nearClip), Field("farClip", &Camera::farClip),
+                      Field("backgroundColor", &Camera::backgroundColor), Field("overlay", &Camera::overlay),
+                      Field("blur", &Camera::blur), Field("stack", &Camera::stack));
 
 }  // namespace eng

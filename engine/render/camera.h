@@ -1,8 +1,8 @@
 // Camera: a view of the world. The main camera (tag "MainCamera") draws the scene; its
 // overlay stack lists cameras drawn on top of it in order (the blur overlay first, the
 // user-interface overlay second). A camera looks along its local -Z (a camera at (0, 0, 30)
-// with no rotation sees the play area at depth 0 with +X to the right and +Y up). Conversions between world, screen (pixels, origin at the
-// bottom left) and viewport (0..1) give the same numbers headless and windowed.
+// with no rotation sees the play area at depth 0 with +X to the right and +Y up). Conversions between world, screen
+// (pixels, origin at the bottom left) and viewport (0..1) give the same numbers headless and windowed.
 //
 // Fitting the screen: a perspective camera with `fitAspect` set (the width / height of the
 // screen its view was composed for) sees at least that view on every screen: on a wider
@@ -46,7 +46,7 @@ class Camera : public Component {
   float aspect() const;
   // The vertical field of view in use on the current screen, degrees.
   float verticalFov() const;
-  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;   // z = distance from camera
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;  // z = distance from camera
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;  // z = distance from camera
   // Ray through a screen point: origin on the near plane, unit direction.

@@ -12,13 +12,12 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
-
 namespace eng {
 
 namespace {
 
 constexpr uint32_t kFirst = 32, kCount = 224;  // printable ASCII and Latin-1
-constexpr uint32_t kMagic = 0x3141464d;  // "MFA1"
+constexpr uint32_t kMagic = 0x3141464d;        // "MFA1"
 
 std::vector<uint32_t> DecodeUtf8(const std::string& s) {
   std::vector<uint32_t> out;
@@ -140,8 +139,10 @@ float FontAtlas::LineWidth(const std::vector<uint32_t>& line) const {
 void FontAtlas::Layout(const std::string& utf8, TextAnchor anchor, std::vector<GlyphQuad>& out) const {
   std::vector<std::vector<uint32_t>> lines(1);
   for (uint32_t cp : DecodeUtf8(utf8)) {
-    if (cp == '\n') lines.emplace_back();
-    else if (cp != '\r') lines.back().push_back(cp);
+    if (cp == '\n')
+      lines.emplace_back();
+    else if (cp != '\r')
+      lines.back().push_back(cp);
   }
   const float unit = 1.0f / lineHeight_;
   const float n = float(lines.size());

@@ -22,7 +22,8 @@ const FontAtlas* FontAtlas::Default() {
     // The font belongs to the engine: look in the current assets first, then in the
     // game's own assets (test fixtures carry no fonts of their own).
     auto found = Resources::Find(kFontPath, ".ttf");
-    std::filesystem::path file = found ? *found : std::filesystem::path(MF_SOURCE_DIR) / "assets/Resources" / (std::string(kFontPath) + ".ttf");
+    std::filesystem::path file =
+        found ? *found : std::filesystem::path(MF_SOURCE_DIR) / "assets/Resources" / (std::string(kFontPath) + ".ttf");
     std::error_code ec;
     const uint64_t size = std::filesystem::file_size(file, ec);
     uint64_t bakedFrom = 0;

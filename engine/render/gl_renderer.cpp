@@ -109,9 +109,12 @@ struct BatchKey {
 
 TextAnchor AnchorOf(TextAlign a) {
   switch (a) {
-    case TextAlign::Left: return TextAnchor::Left;
-    case TextAlign::Right: return TextAnchor::Right;
-    default: return TextAnchor::Center;
+    case TextAlign::Left:
+      return TextAnchor::Left;
+    case TextAlign::Right:
+      return TextAnchor::Right;
+    default:
+      return TextAnchor::Center;
   }
 }
 
@@ -282,14 +285,16 @@ GpuMesh& GlRenderer::Impl::Gpu(const MeshData* m) {
   glBindVertexArray(g.vao);
   glGenBuffers(1, &g.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(MeshVertex)), m->vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(MeshVertex)), m->vertices.data(),
+               GL_STATIC_DRAW);
   const GLsizei vs = sizeof(MeshVertex);
   VertexAttrib(0, 3, vs, offsetof(MeshVertex, position));
   VertexAttrib(1, 3, vs, offsetof(MeshVertex, normal));
   VertexAttrib(2, 2, vs, offsetof(MeshVertex, uv));
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * sizeof(uint32_t)), m->indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, meshInstances);
   const GLsizei is = sizeof(MeshInstance);
   for (GLuint c = 0; c < 4; ++c) InstanceAttrib(3 + c, 4, is, offsetof(MeshInstance, model) + c * sizeof(glm::vec4));
@@ -369,8 +374,9 @@ void GlRenderer::Impl::DrawBalls(const RenderFrame& f, bool transparent) {
     for (; i < order.size() && order[i].first == key; ++i) {
       const BallDraw& b = f.balls[order[i].second];
       MaterialParams p = ParamsOf(b.material);
-      ballBatch.push_back({glm::vec4(b.centre, b.radius), glm::vec4(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w),
-                           b.color, glm::vec2(p.specular, p.gloss)});
+      ballBatch.push_back({glm::vec4(b.centre, b.radius),
+                           glm::vec4(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w), b.color,
+                           glm::vec2(p.specular, p.gloss)});
     }
     Upload(ballInstances, ballBatch);
     glUniform1i(ballProg.Uniform("uShading"), key.shading);
@@ -429,7 +435,8 @@ void GlRenderer::Impl::DrawParticles(const RenderFrame& f) {
 void GlRenderer::Impl::DrawLabels(const RenderFrame& f) {
   if (!font || f.texts.empty()) return;
   sprites.clear();
-  for (const TextDraw& d : f.texts) AppendLabel(sprites, *font, d.text, AnchorOf(d.align), d.lineHeight, d.model, d.color);
+  for (const TextDraw& d : f.texts)
+    AppendLabel(sprites, *font, d.text, AnchorOf(d.align), d.lineHeight, d.model, d.color);
   DrawSprites(viewProj, fontTexture, true);
 }
 

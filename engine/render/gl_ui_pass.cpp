@@ -103,7 +103,8 @@ int GlUiPass::Draw(const UiDrawList& list, int width, int height, GlTextureCache
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+               GL_STREAM_DRAW);
   for (const UiBatch& b : list.batches) {
     if (!b.count) continue;
     GLuint texture = 0;

@@ -24,7 +24,7 @@ class Light : public Component {
 // What the renderer lights with this frame.
 struct LightSetup {
   glm::vec3 towardsLight = glm::normalize(glm::vec3(-0.35f, 0.6f, 0.7f));
-  glm::vec3 color{0.65f};    // colour times intensity
+  glm::vec3 color{0.65f};  // colour times intensity
   glm::vec3 ambient{0.5f, 0.5f, 0.52f};
   static LightSetup FromScene();
 };

@@ -24,16 +24,20 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
   r.file = path + ".material.json";
   for (auto it = j->begin(); it != j->end(); ++it) {
     const std::string& k = it.key();
-    if (k == "color") ReadJson(*it, m->color, r, "/color");
-    else if (k == "texture") ReadJson(*it, m->texture, r, "/texture");
+    if (k == "color")
+      ReadJson(*it, m->color, r, "/color");
+    else if (k == "texture")
+      ReadJson(*it, m->texture, r, "/texture");
     else if (k == "shading") {
       ReadJson(*it, m->shading, r, "/shading");
       if (!r.failed() && m->shading != "lit" && m->shading != "unlit" && m->shading != "glass")
         r.Fail("/shading", "unknown shading \"" + m->shading + "\" (expected lit, unlit or glass)");
-    }
-    else if (k == "specular") ReadJson(*it, m->specular, r, "/specular");
-    else if (k == "gloss") ReadJson(*it, m->gloss, r, "/gloss");
-    else r.Fail("/" + k, "unknown field");
+    } else if (k == "specular")
+      ReadJson(*it, m->specular, r, "/specular");
+    else if (k == "gloss")
+      ReadJson(*it, m->gloss, r, "/gloss");
+    else
+      r.Fail("/" + k, "unknown field");
   }
   if (r.failed()) {
     log::Error("{0}", r.error);

@@ -12,9 +12,9 @@
 namespace eng {
 
 struct Material {
-  std::string name;      // resource path it was loaded from ("" for instances made in code)
+  std::string name;  // resource path it was loaded from ("" for instances made in code)
   Color color{1.0f};
-  std::string texture;   // resource path of a .png, "" for none
+  std::string texture;  // resource path of a .png, "" for none
   std::string shading = "lit";
   float specular = 0.4f;
   float gloss = 32.0f;

@@ -89,9 +89,7 @@ MeshData Sphere() {
   return Lathe("Sphere", p, 24);
 }
 
-MeshData Cylinder() {
-  return Lathe("Cylinder", {{0.0f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {0.0f, -0.5f}}, 32);
-}
+MeshData Cylinder() { return Lathe("Cylinder", {{0.0f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {0.0f, -0.5f}}, 32); }
 
 MeshData Capsule() {
   std::vector<glm::vec2> p;
@@ -181,8 +179,10 @@ MeshData Quad() {
   MeshData m;
   m.name = "Quad";
   const glm::vec3 n(0, 0, 1);
-  m.vertices = {{{-0.5f, -0.5f, 0}, n, {0, 0}}, {{0.5f, -0.5f, 0}, n, {1, 0}},
-                {{0.5f, 0.5f, 0}, n, {1, 1}},   {{-0.5f, 0.5f, 0}, n, {0, 1}}};
+  m.vertices = {{{-0.5f, -0.5f, 0}, n, {0, 0}},
+                {{0.5f, -0.5f, 0}, n, {1, 0}},
+                {{0.5f, 0.5f, 0}, n, {1, 1}},
+                {{-0.5f, 0.5f, 0}, n, {0, 1}}};
   m.indices = {0, 1, 2, 0, 2, 3};
   return m;
 }

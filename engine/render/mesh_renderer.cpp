@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/resources/registry.h"
 #include "engine/render/mesh.h"
+#include "engine/resources/registry.h"
 #include "engine/resources/resources.h"
 
 namespace eng {
@@ -37,12 +37,12 @@ Color MeshRenderer::effectiveColor() const {
 }
 
 MF_REGISTER_COMPONENT(MeshRenderer,
-                      Member<MeshRenderer>{"mesh", [](MeshRenderer& m, const nlohmann::json& j, TemplateReader& r,
-                                                      const std::string& path) {
-                                             ReadJson(j, m.mesh, r, path);
-                                             if (!r.failed() && !Meshes::Get(m.mesh))
-                                               r.Fail(path, "unknown mesh \"" + m.mesh + "\"");
-                                           }},
+                      Member<MeshRenderer>{
+                          "mesh",
+                          [](MeshRenderer& m, const nlohmann::json& j, TemplateReader& r, const std::string& path) {
+                            ReadJson(j, m.mesh, r, path);
+                            if (!r.failed() && !Meshes::Get(m.mesh)) r.Fail(path, "unknown mesh \"" + m.mesh + "\"");
+                          }},
                       Field("material", &MeshRenderer::materialPath),
                       Member<MeshRenderer>{"color", [](MeshRenderer& m, const nlohmann::json& j, TemplateReader& r,
                                                        const std::string& path) {

@@ -19,8 +19,8 @@ namespace eng {
 class MeshRenderer : public Component {
  public:
   std::string mesh = "Box";
-  std::string materialPath;   // template field "material"
-  Color color{1.0f};          // template field "color"; multiplies the material's colour
+  std::string materialPath;  // template field "material"
+  Color color{1.0f};         // template field "color"; multiplies the material's colour
   bool hasColor = false;
 
   // This renderer's own material instance (created from the shared one on first use).

@@ -70,9 +70,7 @@ void SortFarthestFirst(std::vector<Draw>& draws) {
 
 }  // namespace
 
-void RenderFrame::Clear() {
-  *this = RenderFrame{};
-}
+void RenderFrame::Clear() { *this = RenderFrame{}; }
 
 bool IsTransparent(const Material* m, const Color& effectiveColor) {
   return effectiveColor.a < 0.999f || (m && m->shading == "glass");

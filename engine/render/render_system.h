@@ -90,9 +90,9 @@ struct RenderFrame {
   std::vector<ParticleDraw> particles;
   // Active, enabled overlay cameras of the main camera's stack, in drawing order.
   std::vector<const Camera*> overlays;
-  bool blur = false;          // an active blur overlay is in the stack
-  ScreenLayer topLayer;       // drawn over everything but the overlay text (a test ad)
-  std::string overlayText;    // screen-space text drawn last (the --stats line)
+  bool blur = false;        // an active blur overlay is in the stack
+  ScreenLayer topLayer;     // drawn over everything but the overlay text (a test ad)
+  std::string overlayText;  // screen-space text drawn last (the --stats line)
   // User-interface canvases, each drawn by its overlay camera (engine/ui fills them).
   std::vector<UiDrawList> ui;
 

@@ -15,10 +15,12 @@ void AppendGlyphs(std::vector<SpriteVertex>& out, const std::vector<GlyphQuad>& 
                   const glm::vec2& offset, const glm::mat4& model, const Color& color) {
   for (const GlyphQuad& q : quads) {
     glm::vec2 lo = q.min * scale + offset, hi = q.max * scale + offset;
-    const glm::vec3 p[4] = {glm::vec3(model * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(model * glm::vec4(hi.x, lo.y, 0, 1)),
-                            glm::vec3(model * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(model * glm::vec4(lo.x, hi.y, 0, 1))};
+    const glm::vec3 p[4] = {
+        glm::vec3(model * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(model * glm::vec4(hi.x, lo.y, 0, 1)),
+        glm::vec3(model * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(model * glm::vec4(lo.x, hi.y, 0, 1))};
     // uvMin belongs to the top-left corner (v grows downwards on the atlas).
-    const glm::vec2 uv[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMin.x, q.uvMin.y}};
+    const glm::vec2 uv[4] = {
+        {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMin.x, q.uvMin.y}};
     AppendQuad(out, p, uv, color);
   }
 }
@@ -32,8 +34,8 @@ void AppendLabel(std::vector<SpriteVertex>& out, const FontAtlas& font, const st
   AppendGlyphs(out, quads, lineHeight, glm::vec2(0.0f), model, color);
 }
 
-void AppendScreenText(std::vector<SpriteVertex>& out, const FontAtlas& font, const std::string& text,
-                      glm::vec2 topLeft, float lineHeightPx, const Color& color) {
+void AppendScreenText(std::vector<SpriteVertex>& out, const FontAtlas& font, const std::string& text, glm::vec2 topLeft,
+                      float lineHeightPx, const Color& color) {
   std::vector<GlyphQuad> quads;
   font.Layout(text, TextAnchor::Left, quads);
   int lines = 1;
@@ -43,8 +45,8 @@ void AppendScreenText(std::vector<SpriteVertex>& out, const FontAtlas& font, con
   AppendGlyphs(out, quads, lineHeightPx, offset, glm::mat4(1.0f), color);
 }
 
-void AppendParticles(std::vector<SpriteVertex>& out, const std::vector<ParticleSprite>& particles, const glm::vec3& right,
-                     const glm::vec3& up, const Color& tint) {
+void AppendParticles(std::vector<SpriteVertex>& out, const std::vector<ParticleSprite>& particles,
+                     const glm::vec3& right, const glm::vec3& up, const Color& tint) {
   static const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (const ParticleSprite& pt : particles) {
     glm::vec3 r = right * (0.5f * pt.size), u = up * (0.5f * pt.size);

@@ -23,10 +23,10 @@ struct SpriteVertex {
 void AppendLabel(std::vector<SpriteVertex>& out, const FontAtlas& font, const std::string& text, TextAnchor anchor,
                  float lineHeight, const glm::mat4& model, const Color& color);
 // Text in pixels (origin bottom left), its first line's top-left corner at `topLeft`.
-void AppendScreenText(std::vector<SpriteVertex>& out, const FontAtlas& font, const std::string& text,
-                      glm::vec2 topLeft, float lineHeightPx, const Color& color);
+void AppendScreenText(std::vector<SpriteVertex>& out, const FontAtlas& font, const std::string& text, glm::vec2 topLeft,
+                      float lineHeightPx, const Color& color);
 // Camera-facing squares, `right` and `up` being the camera's axes in world space.
-void AppendParticles(std::vector<SpriteVertex>& out, const std::vector<ParticleSprite>& particles, const glm::vec3& right,
-                     const glm::vec3& up, const Color& tint);
+void AppendParticles(std::vector<SpriteVertex>& out, const std::vector<ParticleSprite>& particles,
+                     const glm::vec3& right, const glm::vec3& up, const Color& tint);
 
 }  // namespace eng

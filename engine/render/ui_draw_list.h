@@ -17,8 +17,8 @@ class Camera;
 struct UiVertex {
   glm::vec2 position;  // screen pixels
   glm::vec2 uv;
-  glm::vec4 color;     // straight alpha
-  float sdf;           // 0: a picture; > 0: text, the distance-field level of the glyph edge
+  glm::vec4 color;  // straight alpha
+  float sdf;        // 0: a picture; > 0: text, the distance-field level of the glyph edge
 };
 
 // The atlas picture: RGBA, top row first. `version` changes whenever the pixels do.
@@ -32,8 +32,8 @@ struct UiBatch {
   const UiAtlasImage* atlas = nullptr;  // set: the atlas; else `picture`
   std::string picture;                  // picture resource path
   bool clipped = false;
-  glm::ivec4 clip{0};                   // x, y, w, h in screen pixels (origin bottom left)
-  size_t first = 0, count = 0;          // vertices, two triangles per quad
+  glm::ivec4 clip{0};           // x, y, w, h in screen pixels (origin bottom left)
+  size_t first = 0, count = 0;  // vertices, two triangles per quad
 };
 
 struct UiDrawList {

@@ -26,7 +26,7 @@ namespace eng {
 // Collects the first error while one template file is read, and the node references that
 // wait for the tree to be complete.
 struct TemplateReader {
-  std::string file;       // resource path shown in errors
+  std::string file;            // resource path shown in errors
   GameObject* root = nullptr;  // template root: node paths start here
   std::string error;
   std::vector<std::function<void()>> pending;
@@ -35,7 +35,8 @@ struct TemplateReader {
   void Fail(const std::string& path, const std::string& message) {
     // Names in a hostile file can be any length: the line stays readable.
     if (error.empty())
-      error = ShortText(file, 120) + ": " + (path.empty() ? "/" : ShortText(path, 160)) + ": " + ShortText(message, 240);
+      error =
+          ShortText(file, 120) + ": " + (path.empty() ? "/" : ShortText(path, 160)) + ": " + ShortText(message, 240);
   }
   GameObject* Node(const std::string& nodePath) const;
 };
@@ -43,10 +44,10 @@ struct TemplateReader {
 // Names for an enumeration's values, in value order: MF_ENUM_NAMES(Pin::EDir, "Up", "Down").
 template <class E>
 struct EnumNames;
-#define MF_ENUM_NAMES(E, ...)                                 \
-  template <>                                                 \
-  struct eng::EnumNames<E> {                                  \
-    static constexpr const char* names[] = {__VA_ARGS__};     \
+#define MF_ENUM_NAMES(E, ...)                             \
+  template <>                                             \
+  struct eng::EnumNames<E> {                              \
+    static constexpr const char* names[] = {__VA_ARGS__}; \
   }
 
 // A value record's fields: specialise StructFields<S> with a static Fields() list.
@@ -100,7 +101,8 @@ struct JsonField<glm::vec<N, float, glm::defaultp>> {
                    const std::string& path) {
     if constexpr (N == 4) {
       if (j.is_string()) {  // colours: "#RRGGBB" or "#RRGGBBAA"
-        if (!ParseColor(j.get<std::string>(), out)) r.Fail(path, "expected a colour \"#RRGGBB\", got \"" + j.get<std::string>() + "\"");
+        if (!ParseColor(j.get<std::string>(), out))
+          r.Fail(path, "expected a colour \"#RRGGBB\", got \"" + j.get<std::string>() + "\"");
         return;
       }
     }

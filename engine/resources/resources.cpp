@@ -1,11 +1,11 @@
 #include "engine/resources/resources.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -57,7 +57,8 @@ void BuildIndex() {
   // string (fs::relative would resolve both paths on the disk, a system call per file), and
   // the directory listing already tells files from folders.
   const size_t cut = (root / "").native().size();
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
     if (ec) break;
     if (!it->is_regular_file(ec) || ec) continue;
     const fs::path& file = it->path();
@@ -73,7 +74,8 @@ std::optional<std::string> ReadFile(const fs::path& p) {
   return os.str();
 }
 
-std::shared_ptr<const nlohmann::json> ParseCached(const std::string& key, const fs::path& file, const std::string& shownName) {
+std::shared_ptr<const nlohmann::json> ParseCached(const std::string& key, const fs::path& file,
+                                                  const std::string& shownName) {
   State& s = S();
   auto it = s.json.find(key);
   if (it != s.json.end()) return it->second;

@@ -21,8 +21,8 @@ constexpr int kMaxNodeDepth = 128;     // nesting of nodes of any kind, to keep 
 int g_instanceDepth = 0;
 int g_nodeDepth = 0;
 
-constexpr const char* kNodeKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                     "components", "children", "template", "override"};
+constexpr const char* kNodeKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                     "scale", "components", "children", "template", "override"};
 
 bool IsNodeKey(const std::string& k) {
   for (const char* n : kNodeKeys)
@@ -57,8 +57,10 @@ void ReadPlacement(GameObject* go, const json& node, TemplateReader& r, const st
       go->transform().SetLocalRotation(q);
     } else if (k == "scale") {
       glm::vec3 v(1.0f);
-      if (it->is_number()) v = glm::vec3(it->get<float>());
-      else ReadJson(*it, v, r, p);
+      if (it->is_number())
+        v = glm::vec3(it->get<float>());
+      else
+        ReadJson(*it, v, r, p);
       go->transform().SetLocalScale(v);
     }
     if (r.failed()) return;
@@ -176,13 +178,15 @@ GameObject* BuildNode(const json& node, TemplateReader& r, const std::string& pa
   if (auto ov = node.find("override"); isInstance && ov != node.end() && !r.failed())
     ApplyOverrides(go, *ov, r, path + "/override");
   if (auto cs = node.find("components"); cs != node.end() && !r.failed()) {
-    if (!cs->is_array()) r.Fail(path + "/components", "expected an array");
+    if (!cs->is_array())
+      r.Fail(path + "/components", "expected an array");
     else
       for (size_t i = 0; i < cs->size() && !r.failed(); ++i)
         ReadComponent(go, (*cs)[i], r, path + "/components/" + std::to_string(i));
   }
   if (auto ch = node.find("children"); ch != node.end() && !r.failed()) {
-    if (!ch->is_array()) r.Fail(path + "/children", "expected an array");
+    if (!ch->is_array())
+      r.Fail(path + "/children", "expected an array");
     else
       for (size_t i = 0; i < ch->size() && !r.failed(); ++i)
         BuildNode((*ch)[i], r, path + "/children/" + std::to_string(i), &go->transform());

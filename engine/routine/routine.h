@@ -18,8 +18,8 @@ namespace eng {
 
 struct RoutineWait {
   enum class Kind { None, Frame, Seconds, Until } kind = Kind::None;
-  long long frame = 0;   // resume when frameCount > frame
-  double until = 0.0;    // resume when scaled time >= until
+  long long frame = 0;  // resume when frameCount > frame
+  double until = 0.0;   // resume when scaled time >= until
   std::function<bool()> pred;
 };
 
@@ -71,7 +71,9 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 template <class Setup>
-WaitAwaiter<Setup> MakeWait(Setup s) { return WaitAwaiter<Setup>{std::move(s)}; }
+WaitAwaiter<Setup> MakeWait(Setup s) {
+  return WaitAwaiter<Setup>{std::move(s)};
+}
 }  // namespace detail
 
 // Waits until the next frame's routine phase.

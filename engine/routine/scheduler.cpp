@@ -85,10 +85,18 @@ void Scheduler::TickRoutines() {
     const RoutineWait& w = e->handle.promise().wait;
     bool due = false;
     switch (w.kind) {
-      case RoutineWait::Kind::None: due = true; break;
-      case RoutineWait::Kind::Frame: due = t.frameCount > w.frame; break;
-      case RoutineWait::Kind::Seconds: due = t.time >= w.until - 1e-9; break;
-      case RoutineWait::Kind::Until: due = !w.pred || w.pred(); break;
+      case RoutineWait::Kind::None:
+        due = true;
+        break;
+      case RoutineWait::Kind::Frame:
+        due = t.frameCount > w.frame;
+        break;
+      case RoutineWait::Kind::Seconds:
+        due = t.time >= w.until - 1e-9;
+        break;
+      case RoutineWait::Kind::Until:
+        due = !w.pred || w.pred();
+        break;
     }
     if (due) Resume(*e);
   }
@@ -120,13 +128,11 @@ void Scheduler::TickInvokes(double now) {
       c.cancelled = true;
     }
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
-  std::stable_sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& c : due) {
     if (Component* owner = c.owner.get()) {
-      if (!owner->CallMethod(c.method))
-        log::Warning("Invoke: {0} has no method '{1}'", owner->typeName(), c.method);
+      if (!owner->CallMethod(c.method)) log::Warning("Invoke: {0} has no method '{1}'", owner->typeName(), c.method);
     }
   }
 }

@@ -296,8 +296,9 @@ void AdSdk::DrawOverlay(ScreenLayer& layer, int w, int h) const {
   const glm::vec2 panelLo(lo.x + 24.0f * u, hi.y - 24.0f * u - 250.0f * u), panelHi(hi.x - 24.0f * u, hi.y - 24.0f * u);
   layer.shapes.push_back({panelLo, panelHi, 24.0f * u, accent});
   layer.texts.push_back({"Test ad", 0.5f * (panelLo + panelHi) + glm::vec2(0.0f, 18.0f * u), 96.0f * u, text});
-  layer.texts.push_back({rewarded ? "Rewarded video" : "Interstitial", glm::vec2(0.5f * (panelLo.x + panelHi.x), panelLo.y + 52.0f * u),
-                         36.0f * u, Color(1.0f, 1.0f, 1.0f, 0.85f)});
+  layer.texts.push_back({rewarded ? "Rewarded video" : "Interstitial",
+                         glm::vec2(0.5f * (panelLo.x + panelHi.x), panelLo.y + 52.0f * u), 36.0f * u,
+                         Color(1.0f, 1.0f, 1.0f, 0.85f)});
 
   const float length = rewarded ? kRewardedSeconds : kInterstitialSeconds;
   const float done = ended_ ? 1.0f : std::clamp(shownFor_ / length, 0.0f, 1.0f);
@@ -305,8 +306,8 @@ void AdSdk::DrawOverlay(ScreenLayer& layer, int w, int h) const {
   const glm::vec2 barLo(lo.x + 48.0f * u, barY - barHalf), barHi(hi.x - 48.0f * u, barY + barHalf);
   layer.shapes.push_back({barLo, barHi, barHalf, Hex(0x3A4458)});
   if (done > 0.0f)
-    layer.shapes.push_back({barLo, glm::vec2(barLo.x + std::max(2.0f * barHalf, done * (barHi.x - barLo.x)), barHi.y), barHalf,
-                            accentLight});
+    layer.shapes.push_back({barLo, glm::vec2(barLo.x + std::max(2.0f * barHalf, done * (barHi.x - barLo.x)), barHi.y),
+                            barHalf, accentLight});
 
   const int secondsLeft = int(std::ceil(SecondsLeft()));
   std::string status;
@@ -321,8 +322,8 @@ void AdSdk::DrawOverlay(ScreenLayer& layer, int w, int h) const {
   // The "Ad" tag at the top left, the countdown or the close button at the top right.
   const float margin = 36.0f * u, button = 84.0f * u;
   const float rowY = float(h) - margin - 0.5f * button;
-  layer.shapes.push_back({glm::vec2(margin, rowY - 22.0f * u), glm::vec2(margin + 76.0f * u, rowY + 22.0f * u), 22.0f * u,
-                          Hex(0xF5C542)});
+  layer.shapes.push_back(
+      {glm::vec2(margin, rowY - 22.0f * u), glm::vec2(margin + 76.0f * u, rowY + 22.0f * u), 22.0f * u, Hex(0xF5C542)});
   layer.texts.push_back({"Ad", glm::vec2(margin + 38.0f * u, rowY), 30.0f * u, Hex(0x1B1F27)});
   const glm::vec2 buttonHi(float(w) - margin, float(h) - margin), buttonLo = buttonHi - glm::vec2(button);
   const glm::vec2 buttonMid = 0.5f * (buttonLo + buttonHi);

@@ -114,8 +114,8 @@ bool Ready(const std::string& file, std::string& why) {
     why = o.why;
     return false;
   }
-  if (sqlite3_prepare_v2(o.db, "INSERT INTO events(time_ms, sdk, name, params) VALUES(?1, ?2, ?3, ?4)", -1,
-                         &w.insert, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(o.db, "INSERT INTO events(time_ms, sdk, name, params) VALUES(?1, ?2, ?3, ?4)", -1, &w.insert,
+                         nullptr) != SQLITE_OK) {
     why = sqlite3_errmsg(o.db);
     sqlite3_close(o.db);
     return false;

@@ -17,7 +17,7 @@ namespace eng::sdk::EventLog {
 using Params = std::vector<std::pair<std::string, std::string>>;
 
 struct Event {
-  long long seq = 0;    // order of arrival, from 1
+  long long seq = 0;     // order of arrival, from 1
   long long timeMs = 0;  // wall clock, milliseconds since the epoch
   std::string sdk;
   std::string name;

@@ -11,9 +11,12 @@ bool g_initialized = false;
 
 const char* StatusName(Status s) {
   switch (s) {
-    case Status::Start: return "start";
-    case Status::Complete: return "complete";
-    default: return "fail";
+    case Status::Start:
+      return "start";
+    case Status::Complete:
+      return "complete";
+    default:
+      return "fail";
   }
 }
 

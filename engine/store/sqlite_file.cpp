@@ -156,12 +156,16 @@ Fault Classify(int sqliteCode) {
   switch (sqliteCode & 0xff) {
     case SQLITE_OK:
     case SQLITE_ROW:
-    case SQLITE_DONE: return Fault::None;
+    case SQLITE_DONE:
+      return Fault::None;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return Fault::Broken;
+    case SQLITE_NOTADB:
+      return Fault::Broken;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Fault::Busy;
-    default: return Fault::Disk;
+    case SQLITE_LOCKED:
+      return Fault::Busy;
+    default:
+      return Fault::Disk;
   }
 }
 

@@ -32,10 +32,10 @@ struct Table {
 struct Opened {
   sqlite3* db = nullptr;  // set only when fault is None
   Fault fault = Fault::None;
-  std::string why;        // what SQLite (or the check) said, for the line that reports it
-  bool readOnly = false;  // opened only to read the values: nothing can be written through it
-  bool exclusive = false; // opened with the exclusive lock: no other connection can read the
-                          // file until this one closes, so close it once the disk has room
+  std::string why;         // what SQLite (or the check) said, for the line that reports it
+  bool readOnly = false;   // opened only to read the values: nothing can be written through it
+  bool exclusive = false;  // opened with the exclusive lock: no other connection can read the
+                           // file until this one closes, so close it once the disk has room
 };
 
 // Opens `file` (creating it when absent), waiting up to `busyMs` for other programs' locks,

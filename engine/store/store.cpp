@@ -36,7 +36,7 @@ const SqliteFile::Table& PrefsTable() {
 
 // Changes handed to the writer and not yet on disk.
 struct Batch {
-  bool wipe = false;                                     // erase every key first
+  bool wipe = false;                                    // erase every key first
   std::map<std::string, std::optional<Value>> changes;  // no value: delete the key
 
   bool Empty() const { return !wipe && changes.empty(); }
@@ -85,7 +85,8 @@ State& S() {
 
 std::string DefaultDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "marblefall").string();
-  if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local/share/marblefall").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local/share/marblefall").string();
   return "marblefall-data";
 }
 
@@ -104,8 +105,12 @@ bool LoadAll(sqlite3* db, std::string& why) {
     if (!k) continue;  // a row without a key cannot be asked for
     std::string key = reinterpret_cast<const char*>(k);
     switch (sqlite3_column_int(st, 1)) {
-      case 0: s.values[key] = sqlite3_column_int(st, 2); break;
-      case 1: s.values[key] = static_cast<float>(sqlite3_column_double(st, 3)); break;
+      case 0:
+        s.values[key] = sqlite3_column_int(st, 2);
+        break;
+      case 1:
+        s.values[key] = static_cast<float>(sqlite3_column_double(st, 3));
+        break;
       default: {
         const unsigned char* t = sqlite3_column_text(st, 4);
         s.values[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
@@ -267,8 +272,8 @@ bool Open(const std::string& dataDir) {
     // Keep the broken file for inspection and start afresh.
     std::string aside, error;
     if (!SqliteFile::MoveAside(s.file, aside, error)) {
-      log::Error("store: {0} is unreadable ({1}) and could not be moved aside ({2}); playing on without saving",
-                 s.file, o.why, error);
+      log::Error("store: {0} is unreadable ({1}) and could not be moved aside ({2}); playing on without saving", s.file,
+                 o.why, error);
       d.failing = true;
       d.failure = o.why;
       s.open = true;
@@ -287,9 +292,10 @@ bool Open(const std::string& dataDir) {
       return false;
     }
     // Nothing saved yet, so nothing can be lost by playing on; saving is tried again later.
-    log::Warning("store: cannot create {0} ({1}); playing on with the values in memory and trying again at the"
-                 " next save",
-                 s.file, o.why);
+    log::Warning(
+        "store: cannot create {0} ({1}); playing on with the values in memory and trying again at the"
+        " next save",
+        s.file, o.why);
     d.failing = true;
     d.failure = o.why;
     s.open = true;
@@ -337,8 +343,7 @@ bool Close() {
     d.queued = Batch{};
     d.failing = false;
   }
-  if (!saved)
-    log::Error("store: {0} saved changes never reached {1} ({2}); they are lost", unsaved, s.file, why);
+  if (!saved) log::Error("store: {0} saved changes never reached {1} ({2}); they are lost", unsaved, s.file, why);
   Forget();
   return saved;
 }

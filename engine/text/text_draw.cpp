@@ -9,9 +9,12 @@ namespace {
 
 TextAlign AlignOf(TextLabel3D::EAlign a) {
   switch (a) {
-    case TextLabel3D::EAlign::Left: return TextAlign::Left;
-    case TextLabel3D::EAlign::Right: return TextAlign::Right;
-    default: return TextAlign::Center;
+    case TextLabel3D::EAlign::Left:
+      return TextAlign::Left;
+    case TextLabel3D::EAlign::Right:
+      return TextAlign::Right;
+    default:
+      return TextAlign::Center;
   }
 }
 

@@ -33,7 +33,7 @@ struct TextLabel3DFields {
   static auto Align() { return Field("align", &TextLabel3D::align_); }
 };
 
-MF_REGISTER_COMPONENT(TextLabel3D, TextLabel3DFields::Text(), TextLabel3DFields::FontSize(), TextLabel3DFields::Colour(),
-                      TextLabel3DFields::Align());
+MF_REGISTER_COMPONENT(TextLabel3D, TextLabel3DFields::Text(), TextLabel3DFields::FontSize(),
+                      TextLabel3DFields::Colour(), TextLabel3DFields::Align());
 
 }  // namespace eng

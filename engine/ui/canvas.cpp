@@ -13,7 +13,8 @@ namespace eng::ui {
 
 MF_REGISTER_COMPONENT(Canvas, Field("referenceResolution", &Canvas::referenceResolution),
                       Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight), Field("camera", &Canvas::cameraName));
-MF_REGISTER_COMPONENT(CanvasGroup, Field("alpha", &CanvasGroup::alpha), Field("interactable", &CanvasGroup::interactable),
+MF_REGISTER_COMPONENT(CanvasGroup, Field("alpha", &CanvasGroup::alpha),
+                      Field("interactable", &CanvasGroup::interactable),
                       Field("blocksRaycasts", &CanvasGroup::blocksRaycasts));
 MF_REGISTER_COMPONENT(RectMask);
 MF_REGISTER_COMPONENT(SafeArea);

@@ -3,30 +3,34 @@
 #include <algorithm>
 
 #include "engine/resources/registry.h"
-#include "engine/ui/ui_fields.h"
 #include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_fields.h"
 
 MF_ENUM_NAMES(eng::ui::Image::EType, "Simple", "Sliced", "Filled");
 MF_ENUM_NAMES(eng::ui::Image::EFillMethod, "Horizontal", "Vertical");
-MF_ENUM_NAMES(eng::ui::Text::EAlign, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-              "LowerLeft", "LowerCenter", "LowerRight");
+MF_ENUM_NAMES(eng::ui::Text::EAlign, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
 
 namespace eng::ui {
 
-MF_REGISTER_COMPONENT(Image, UiField<Image>("color", &Image::color), UiField<Image>("raycastTarget", &Image::raycastTarget),
-                      UiField<Image>("sprite", &Image::sprite), UiField<Image>("imageType", &Image::type),
-                      UiField<Image>("sliceScale", &Image::sliceScale), UiField<Image>("fillMethod", &Image::fillMethod),
-                      UiField<Image>("fillOrigin", &Image::fillOrigin), UiField<Image>("fillAmount", &Image::fillAmount),
+MF_REGISTER_COMPONENT(Image, UiField<Image>("color", &Image::color),
+                      UiField<Image>("raycastTarget", &Image::raycastTarget), UiField<Image>("sprite", &Image::sprite),
+                      UiField<Image>("imageType", &Image::type), UiField<Image>("sliceScale", &Image::sliceScale),
+                      UiField<Image>("fillMethod", &Image::fillMethod),
+                      UiField<Image>("fillOrigin", &Image::fillOrigin),
+                      UiField<Image>("fillAmount", &Image::fillAmount),
                       UiField<Image>("preserveAspect", &Image::preserveAspect));
 MF_REGISTER_COMPONENT(Text, UiField<Text>("color", &Text::color), UiField<Text>("raycastTarget", &Text::raycastTarget),
                       UiField<Text>("text", &Text::text), UiField<Text>("fontSize", &Text::fontSize),
                       UiField<Text>("lineSpacing", &Text::lineSpacing), UiField<Text>("alignment", &Text::alignment),
-                      UiField<Text>("wrap", &Text::wrap), UiField<Text>("bestFit", &Text::bestFit), UiField<Text>("outline", &Text::outline),
-                      UiField<Text>("outlineColor", &Text::outlineColor), UiField<Text>("outlineWidth", &Text::outlineWidth),
-                      UiField<Text>("shadow", &Text::shadow), UiField<Text>("shadowColor", &Text::shadowColor),
+                      UiField<Text>("wrap", &Text::wrap), UiField<Text>("bestFit", &Text::bestFit),
+                      UiField<Text>("outline", &Text::outline), UiField<Text>("outlineColor", &Text::outlineColor),
+                      UiField<Text>("outlineWidth", &Text::outlineWidth), UiField<Text>("shadow", &Text::shadow),
+                      UiField<Text>("shadowColor", &Text::shadowColor),
                       UiField<Text>("shadowOffset", &Text::shadowOffset));
 
-void DrawContext::Quad(const std::string* picture, glm::vec2 min, glm::vec2 max, glm::vec4 uv, const Color& color, float sdf) {
+void DrawContext::Quad(const std::string* picture, glm::vec2 min, glm::vec2 max, glm::vec4 uv, const Color& color,
+                       float sdf) {
   if (color.a <= 0.001f || max.x <= min.x || max.y <= min.y) return;
   UiBatch* b = list->batches.empty() ? nullptr : &list->batches.back();
   const bool sameTexture = b && (picture ? (!b->atlas && b->picture == *picture) : b->atlas == atlas);
@@ -97,8 +101,10 @@ void Image::Populate(DrawContext& ctx, const Geom& g) const {
   } else if (preserveAspect && s && s->size.x > 0 && s->size.y > 0) {
     const float aspect = s->size.x / s->size.y;
     glm::vec2 size = g.size;
-    if (size.x / size.y > aspect) size.x = size.y * aspect;
-    else size.y = size.x / aspect;
+    if (size.x / size.y > aspect)
+      size.x = size.y * aspect;
+    else
+      size.y = size.x / aspect;
     min = g.centre() - size * 0.5f;
     max = min + size;
   }

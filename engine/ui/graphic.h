@@ -32,7 +32,8 @@ struct DrawContext {
   glm::ivec4 clip{0};
 
   // A quad from `min` to `max` (canvas units); uv = u0, v0 (top), u1, v1 (bottom).
-  void Quad(const std::string* picture, glm::vec2 min, glm::vec2 max, glm::vec4 uv, const Color& color, float sdf = 0.0f);
+  void Quad(const std::string* picture, glm::vec2 min, glm::vec2 max, glm::vec4 uv, const Color& color,
+            float sdf = 0.0f);
 };
 
 class Graphic : public Component {
@@ -67,7 +68,17 @@ class Image : public Graphic {
 
 class Text : public Graphic {
  public:
-  enum class EAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+  enum class EAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
 
   Text() { raycastTarget = false; }
 

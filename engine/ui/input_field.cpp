@@ -4,18 +4,21 @@
 
 #include "engine/core/engine.h"
 #include "engine/resources/registry.h"
-#include "engine/ui/ui_fields.h"
 #include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_fields.h"
 
 MF_ENUM_NAMES(eng::ui::InputField::EContentType, "Standard", "IntegerNumber", "DecimalNumber");
 
 namespace eng::ui {
 
 MF_REGISTER_COMPONENT(InputField, UiField<InputField>("interactable", &InputField::interactable),
-                      UiField<InputField>("targetGraphic", &InputField::targetGraphic), UiField<InputField>("text", &InputField::text),
+                      UiField<InputField>("targetGraphic", &InputField::targetGraphic),
+                      UiField<InputField>("text", &InputField::text),
                       UiField<InputField>("characterLimit", &InputField::characterLimit),
-                      UiField<InputField>("contentType", &InputField::contentType), UiField<InputField>("textComponent", &InputField::textComponent),
-                      UiField<InputField>("placeholder", &InputField::placeholder), UiField<InputField>("onEndEdit", &InputField::onEndEditMethods));
+                      UiField<InputField>("contentType", &InputField::contentType),
+                      UiField<InputField>("textComponent", &InputField::textComponent),
+                      UiField<InputField>("placeholder", &InputField::placeholder),
+                      UiField<InputField>("onEndEdit", &InputField::onEndEditMethods));
 
 namespace {
 size_t CharCount(const std::string& s) { return Codepoints(s).size(); }

@@ -12,8 +12,9 @@ MF_ENUM_NAMES(eng::ui::LayoutGroup::EAlign, "UpperLeft", "UpperCenter", "UpperRi
 
 namespace eng::ui {
 
-#define MF_LAYOUT_FIELDS(C) \
-  UiField<C>("padding", &C::padding), UiField<C>("childAlignment", &C::childAlignment), UiField<C>("fitContent", &C::fitContent)
+#define MF_LAYOUT_FIELDS(C)                                                             \
+  UiField<C>("padding", &C::padding), UiField<C>("childAlignment", &C::childAlignment), \
+      UiField<C>("fitContent", &C::fitContent)
 
 MF_REGISTER_COMPONENT(HorizontalLayoutGroup, MF_LAYOUT_FIELDS(HorizontalLayoutGroup),
                       UiField<HorizontalLayoutGroup>("spacing", &HorizontalLayoutGroup::spacing),
@@ -21,12 +22,16 @@ MF_REGISTER_COMPONENT(HorizontalLayoutGroup, MF_LAYOUT_FIELDS(HorizontalLayoutGr
 MF_REGISTER_COMPONENT(VerticalLayoutGroup, MF_LAYOUT_FIELDS(VerticalLayoutGroup),
                       UiField<VerticalLayoutGroup>("spacing", &VerticalLayoutGroup::spacing),
                       UiField<VerticalLayoutGroup>("controlWidth", &VerticalLayoutGroup::controlWidth));
-MF_REGISTER_COMPONENT(GridLayoutGroup, MF_LAYOUT_FIELDS(GridLayoutGroup), UiField<GridLayoutGroup>("cellSize", &GridLayoutGroup::cellSize),
-                      UiField<GridLayoutGroup>("spacing", &GridLayoutGroup::spacing), UiField<GridLayoutGroup>("columns", &GridLayoutGroup::columns));
+MF_REGISTER_COMPONENT(GridLayoutGroup, MF_LAYOUT_FIELDS(GridLayoutGroup),
+                      UiField<GridLayoutGroup>("cellSize", &GridLayoutGroup::cellSize),
+                      UiField<GridLayoutGroup>("spacing", &GridLayoutGroup::spacing),
+                      UiField<GridLayoutGroup>("columns", &GridLayoutGroup::columns));
 
 namespace {
 // Where a run of `used` length starts in `space` for alignment 0 (start), 1 (middle), 2 (end).
-float AlignStart(int align, float space, float used) { return align == 0 ? 0.0f : align == 1 ? (space - used) * 0.5f : space - used; }
+float AlignStart(int align, float space, float used) {
+  return align == 0 ? 0.0f : align == 1 ? (space - used) * 0.5f : space - used;
+}
 }  // namespace
 
 std::vector<RectTransform*> LayoutGroup::Children() const {

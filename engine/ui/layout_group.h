@@ -14,7 +14,17 @@ namespace eng::ui {
 
 class LayoutGroup : public Component {
  public:
-  enum class EAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+  enum class EAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
 
   glm::vec4 padding{0.0f};  // left, right, top, bottom
   EAlign childAlignment = EAlign::UpperLeft;

@@ -23,7 +23,9 @@ namespace eng::ui {
 struct Geom {
   glm::vec2 min{0.0f}, size{0.0f};
   glm::vec2 scale{1.0f};
-  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
   glm::vec2 centre() const { return min + size * 0.5f; }
 };
 

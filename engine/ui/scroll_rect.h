@@ -21,7 +21,7 @@ class ScrollRect : public Component, public DragHandler {
   bool horizontal = false;
   bool vertical = true;
   bool inertia = true;
-  float decelerationRate = 0.135f;  // velocity left after one second
+  float decelerationRate = 0.135f;                             // velocity left after one second
   std::vector<std::function<void(glm::vec2)>> onValueChanged;  // content offset
 
   glm::vec2 velocity() const { return velocity_; }

@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "engine/resources/registry.h"
-#include "engine/ui/ui_fields.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_fields.h"
 
 MF_ENUM_NAMES(eng::ui::Slider::EDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom");
 
 namespace eng::ui {
 
-#define MF_SELECTABLE_FIELDS(C)                                                                          \
-  UiField<C>("interactable", &C::interactable), UiField<C>("targetGraphic", &C::targetGraphic),                   \
-      UiField<C>("normalColor", &C::normalColor), UiField<C>("pressedColor", &C::pressedColor),                   \
+#define MF_SELECTABLE_FIELDS(C)                                                                 \
+  UiField<C>("interactable", &C::interactable), UiField<C>("targetGraphic", &C::targetGraphic), \
+      UiField<C>("normalColor", &C::normalColor), UiField<C>("pressedColor", &C::pressedColor), \
       UiField<C>("disabledColor", &C::disabledColor), UiField<C>("pressedScale", &C::pressedScale)
 
 MF_REGISTER_COMPONENT(Button, MF_SELECTABLE_FIELDS(Button), UiField<Button>("onClick", &Button::onClickMethods),
@@ -23,9 +23,11 @@ MF_REGISTER_COMPONENT(Toggle, MF_SELECTABLE_FIELDS(Toggle), UiField<Toggle>("isO
                       UiField<Toggle>("onValueChanged", &Toggle::onValueChangedMethods));
 MF_REGISTER_COMPONENT(ToggleGroup, UiField<ToggleGroup>("allowSwitchOff", &ToggleGroup::allowSwitchOff));
 MF_REGISTER_COMPONENT(Slider, MF_SELECTABLE_FIELDS(Slider), UiField<Slider>("minValue", &Slider::minValue),
-                      UiField<Slider>("maxValue", &Slider::maxValue), UiField<Slider>("wholeNumbers", &Slider::wholeNumbers),
+                      UiField<Slider>("maxValue", &Slider::maxValue),
+                      UiField<Slider>("wholeNumbers", &Slider::wholeNumbers),
                       UiField<Slider>("direction", &Slider::direction), UiField<Slider>("fillRect", &Slider::fillRect),
-                      UiField<Slider>("handleRect", &Slider::handleRect), UiField<Slider>("value", &Slider::initialValue));
+                      UiField<Slider>("handleRect", &Slider::handleRect),
+                      UiField<Slider>("value", &Slider::initialValue));
 
 // ---- Selectable ----
 
@@ -175,10 +177,18 @@ void Slider::SetValue(float v, bool notify) {
 void Slider::SetFromPointer(glm::vec2 at, const Geom& g) {
   float f = 0.0f;
   switch (direction) {
-    case EDirection::LeftToRight: f = (at.x - g.min.x) / std::max(g.size.x, 1e-4f); break;
-    case EDirection::RightToLeft: f = 1.0f - (at.x - g.min.x) / std::max(g.size.x, 1e-4f); break;
-    case EDirection::BottomToTop: f = (at.y - g.min.y) / std::max(g.size.y, 1e-4f); break;
-    case EDirection::TopToBottom: f = 1.0f - (at.y - g.min.y) / std::max(g.size.y, 1e-4f); break;
+    case EDirection::LeftToRight:
+      f = (at.x - g.min.x) / std::max(g.size.x, 1e-4f);
+      break;
+    case EDirection::RightToLeft:
+      f = 1.0f - (at.x - g.min.x) / std::max(g.size.x, 1e-4f);
+      break;
+    case EDirection::BottomToTop:
+      f = (at.y - g.min.y) / std::max(g.size.y, 1e-4f);
+      break;
+    case EDirection::TopToBottom:
+      f = 1.0f - (at.y - g.min.y) / std::max(g.size.y, 1e-4f);
+      break;
   }
   SetValue(minValue + std::clamp(f, 0.0f, 1.0f) * (maxValue - minValue));
 }
@@ -195,8 +205,10 @@ void Slider::UpdateVisuals() {
   if (RectTransform* fill = fillRect.get()) {
     glm::vec2 a0(0.0f), a1(1.0f);
     int axis = horizontal ? 0 : 1;
-    if (reversed) a0[axis] = 1.0f - f;
-    else a1[axis] = f;
+    if (reversed)
+      a0[axis] = 1.0f - f;
+    else
+      a1[axis] = f;
     fill->anchorMin = a0;
     fill->anchorMax = a1;
     fill->anchoredPosition = glm::vec2(0.0f);

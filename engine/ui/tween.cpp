@@ -13,9 +13,12 @@ namespace eng::ui {
 float Eased(Ease e, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) * 0.5f;
+    case Ease::Linear:
+      return t;
+    case Ease::OutQuad:
+      return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) * 0.5f;
     case Ease::OutBack: {
       const float c1 = 1.70158f, c3 = c1 + 1.0f;
       return 1.0f + c3 * std::pow(t - 1.0f, 3.0f) + c1 * std::pow(t - 1.0f, 2.0f);
@@ -76,21 +79,25 @@ namespace Tween {
 void Scale(GameObject* go, glm::vec2 from, glm::vec2 to, float seconds, Ease ease, float delay) {
   if (!go) return;
   Ref<GameObject> ref = go;
-  TweenerOf(go).Add({delay, seconds, 0.0f, ease, [ref, from, to](float f) {
+  TweenerOf(go).Add({delay, seconds, 0.0f, ease,
+                     [ref, from, to](float f) {
                        if (!ref) return;
                        glm::vec2 s = from + (to - from) * f;
                        ref->transform().SetLocalScale(glm::vec3(s, ref->transform().localScale().z));
-                     }, nullptr});
+                     },
+                     nullptr});
 }
 
 void Move(GameObject* go, glm::vec2 from, glm::vec2 to, float seconds, Ease ease, float delay) {
   if (!go) return;
   Ref<GameObject> ref = go;
-  TweenerOf(go).Add({delay, seconds, 0.0f, ease, [ref, from, to](float f) {
+  TweenerOf(go).Add({delay, seconds, 0.0f, ease,
+                     [ref, from, to](float f) {
                        if (!ref) return;
                        glm::vec2 p = from + (to - from) * f;
                        ref->transform().SetLocalPosition(glm::vec3(p, ref->transform().localPosition().z));
-                     }, nullptr});
+                     },
+                     nullptr});
 }
 
 void Fade(GameObject* go, float from, float to, float seconds, Ease ease, float delay) {
@@ -98,17 +105,22 @@ void Fade(GameObject* go, float from, float to, float seconds, Ease ease, float 
   CanvasGroup* g = go->GetComponent<CanvasGroup>();
   if (!g) g = go->AddComponent<CanvasGroup>();
   Ref<CanvasGroup> ref = g;
-  TweenerOf(go).Add({delay, seconds, 0.0f, ease, [ref, from, to](float f) {
+  TweenerOf(go).Add({delay, seconds, 0.0f, ease,
+                     [ref, from, to](float f) {
                        if (ref) ref->alpha = from + (to - from) * f;
-                     }, nullptr});
+                     },
+                     nullptr});
 }
 
 void Colour(Graphic* g, const Color& from, const Color& to, float seconds, Ease ease, float delay) {
   if (!g) return;
   Ref<Graphic> ref = g;
-  TweenerOf(&g->gameObject()).Add({delay, seconds, 0.0f, ease, [ref, from, to](float f) {
-                                     if (ref) ref->color = from + (to - from) * f;
-                                   }, nullptr});
+  TweenerOf(&g->gameObject())
+      .Add({delay, seconds, 0.0f, ease,
+            [ref, from, to](float f) {
+              if (ref) ref->color = from + (to - from) * f;
+            },
+            nullptr});
 }
 
 void After(GameObject* go, float seconds, std::function<void()> fn) {

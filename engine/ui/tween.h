@@ -48,7 +48,8 @@ void Move(GameObject* go, glm::vec2 from, glm::vec2 to, float seconds, Ease ease
 // The alpha of the object's CanvasGroup (added when missing).
 void Fade(GameObject* go, float from, float to, float seconds, Ease ease = Ease::Linear, float delay = 0.0f);
 // A Graphic's colour.
-void Colour(Graphic* g, const Color& from, const Color& to, float seconds, Ease ease = Ease::Linear, float delay = 0.0f);
+void Colour(Graphic* g, const Color& from, const Color& to, float seconds, Ease ease = Ease::Linear,
+            float delay = 0.0f);
 // Calls `fn` once after `seconds`.
 void After(GameObject* go, float seconds, std::function<void()> fn);
 }  // namespace Tween

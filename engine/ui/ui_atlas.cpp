@@ -176,7 +176,8 @@ void UiAtlas::Plan() {
   add("UI/Icon/Sound", {x, y + 2 * S, S, S}, glm::vec4(0));
   add("UI/Icon/Haptics", {x + S, y + 2 * S, S, S}, glm::vec4(0));
   for (const Entry& e : entries_) {
-    if (e.rect.x + e.rect.z > kAtlasW || e.rect.y + e.rect.w > kAtlasH) log::Error("ui atlas: sprite {0} does not fit", e.name);
+    if (e.rect.x + e.rect.z > kAtlasW || e.rect.y + e.rect.w > kAtlasH)
+      log::Error("ui atlas: sprite {0} does not fit", e.name);
     AtlasSprite s;
     s.uv = glm::vec4(float(e.rect.x) / kAtlasW, float(e.rect.y) / kAtlasH, float(e.rect.x + e.rect.z) / kAtlasW,
                      float(e.rect.y + e.rect.w) / kAtlasH);
@@ -259,7 +260,8 @@ void UiAtlas::Paint() {
       if (!glyphs_[cp - kFirst].visible) continue;
       glm::ivec4 r = glyphRects_[cp - kFirst];
       int w = 0, h = 0, xo = 0, yo = 0;
-      unsigned char* sdf = stbtt_GetCodepointSDF(&info, fontScale_, int(cp), padding_, 128, 128.0f / float(padding_), &w, &h, &xo, &yo);
+      unsigned char* sdf =
+          stbtt_GetCodepointSDF(&info, fontScale_, int(cp), padding_, 128, 128.0f / float(padding_), &w, &h, &xo, &yo);
       if (!sdf) continue;
       for (int y = 0; y < std::min(h, r.w); ++y)
         for (int x = 0; x < std::min(w, r.z); ++x) {
@@ -278,99 +280,148 @@ void UiAtlas::Paint() {
   };
   const float S = 128.0f;
   const glm::vec2 c(S / 2);
-  p.Fill(rectOf("UI/White"), [](glm::vec2) { return -10.0f; }, kWhite);
-  p.Fill(rectOf("UI/Rounded"), [&](glm::vec2 q) { return RoundBox(q, c, glm::vec2(63), 56); }, kWhite);
-  p.Fill(rectOf("UI/Shadow"), [&](glm::vec2 q) { return RoundBox(q, c, glm::vec2(44), 40) + 10.0f; }, glm::vec4(0, 0, 0, 1), 38.0f);
+  p.Fill(
+      rectOf("UI/White"), [](glm::vec2) { return -10.0f; }, kWhite);
+  p.Fill(
+      rectOf("UI/Rounded"), [&](glm::vec2 q) { return RoundBox(q, c, glm::vec2(63), 56); }, kWhite);
+  p.Fill(
+      rectOf("UI/Shadow"), [&](glm::vec2 q) { return RoundBox(q, c, glm::vec2(44), 40) + 10.0f; },
+      glm::vec4(0, 0, 0, 1), 38.0f);
   {
     // A highlight: strong at the top edge, gone by the middle.
     glm::ivec4 r = rectOf("UI/Gloss");
     for (int y = 0; y < r.w; ++y) {
       float a = std::clamp(1.0f - float(y) / (S * 0.55f), 0.0f, 1.0f);
       glm::ivec4 row(r.x, r.y + y, r.z, 1);
-      p.Fill(row, [&](glm::vec2 q) { return RoundBox(glm::vec2(q.x, float(y) + 0.5f), c, glm::vec2(63), 56); },
-             glm::vec4(1, 1, 1, a * a));
+      p.Fill(
+          row, [&](glm::vec2 q) { return RoundBox(glm::vec2(q.x, float(y) + 0.5f), c, glm::vec2(63), 56); },
+          glm::vec4(1, 1, 1, a * a));
     }
   }
-  p.Fill(rectOf("UI/Circle"), [&](glm::vec2 q) { return Circle(q, c, 63); }, kWhite);
+  p.Fill(
+      rectOf("UI/Circle"), [&](glm::vec2 q) { return Circle(q, c, 63); }, kWhite);
   // Icons, white, drawn in a 128 box.
-  p.Fill(rectOf("UI/Icon/Restart"), [&](glm::vec2 q) {
-    float arc = Arc(q, c, 38, 9, 60, 340);
-    float head = Polygon(q, {{62, 14}, {96, 30}, {64, 52}});
-    return std::min(arc, head);
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Settings"), [&](glm::vec2 q) {
-    float d = Circle(q, c, 36);
-    for (int i = 0; i < 8; ++i) {
-      float a = glm::radians(45.0f * float(i));
-      glm::vec2 dir(std::cos(a), std::sin(a)), perp(-dir.y, dir.x);
-      glm::vec2 rel = q - c;
-      glm::vec2 local(glm::dot(rel, dir), glm::dot(rel, perp));
-      d = std::min(d, RoundBox(local, glm::vec2(44, 0), glm::vec2(12, 10), 4));
-    }
-    return std::max(d, -Circle(q, c, 15));
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Shop"), [&](glm::vec2 q) {
-    // A T-shirt: the skins the shop dresses the balls and sticks in.
-    float body = RoundBox(q, glm::vec2(64, 74), glm::vec2(28, 40), 5);
-    float sleeves = Polygon(q, {{36, 30}, {92, 30}, {120, 58}, {102, 76}, {26, 76}, {8, 58}}) - 3.0f;
-    float collar = Circle(q, glm::vec2(64, 26), 15);
-    return std::max(std::min(body, sleeves), -collar);
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Video"), [&](glm::vec2 q) {
-    float body = RoundBox(q, glm::vec2(52, 64), glm::vec2(36, 28), 10);
-    float lens = Polygon(q, {{90, 64}, {116, 42}, {116, 86}});
-    float play = Polygon(q, {{42, 50}, {42, 78}, {66, 64}});
-    return std::max(std::min(body, lens), -play);
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Next"), [&](glm::vec2 q) {
-    return Polygon(q, {{40, 24}, {40, 104}, {104, 64}}) - 6.0f;
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Close"), [&](glm::vec2 q) {
-    return std::min(Capsule(q, {34, 34}, {94, 94}, 11), Capsule(q, {94, 34}, {34, 94}, 11));
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Gift"), [&](glm::vec2 q) {
-    float lid = RoundBox(q, glm::vec2(64, 50), glm::vec2(50, 12), 4);
-    float box = RoundBox(q, glm::vec2(64, 88), glm::vec2(42, 26), 5);
-    float slot = RoundBox(q, glm::vec2(64, 76), glm::vec2(5, 46), 0);
-    float bow = std::min(Arc(q, glm::vec2(48, 28), 12, 5, 0, 360), Arc(q, glm::vec2(80, 28), 12, 5, 0, 360));
-    return std::min(std::max(std::min(lid, box), -slot), bow);
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Star"), [&](glm::vec2 q) { return Star(q, glm::vec2(64, 68), 56, 24) - 2.0f; }, kWhite);
-  p.Fill(rectOf("UI/Icon/Hand"), [&](glm::vec2 q) {
-    // A hand pointing up-left with its index finger, the hint's "pull here".
-    float finger = Capsule(q, {40, 20}, {52, 70}, 11);
-    float palm = RoundBox(q, glm::vec2(72, 88), glm::vec2(30, 28), 14);
-    float thumb = Capsule(q, {44, 92}, {30, 72}, 9);
-    float knuckles = std::min(Capsule(q, {66, 62}, {66, 74}, 10), Capsule(q, {86, 66}, {86, 78}, 10));
-    return std::min(std::min(finger, palm), std::min(thumb, knuckles));
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Sound"), [&](glm::vec2 q) {
-    // A speaker and two waves.
-    float box = RoundBox(q, glm::vec2(30, 64), glm::vec2(12, 16), 3);
-    float cone = Polygon(q, {{30, 48}, {62, 22}, {62, 106}, {30, 80}});
-    auto wave = [&](float r) {
-      return std::min(Arc(q, glm::vec2(62, 64), r, 5, 0, 50), Arc(q, glm::vec2(62, 64), r, 5, 310, 360));
-    };
-    float waves = std::min(wave(24), wave(42));
-    return std::min(std::min(box, cone), waves);
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Haptics"), [&](glm::vec2 q) {
-    // A phone between two buzz marks.
-    float phone = std::max(RoundBox(q, c, glm::vec2(24, 42), 7), -RoundBox(q, c, glm::vec2(15, 31), 3));
-    float buzz = std::min(std::min(Capsule(q, {18, 44}, {18, 84}, 5), Capsule(q, {110, 44}, {110, 84}, 5)),
-                          std::min(Capsule(q, {4, 52}, {4, 76}, 4), Capsule(q, {124, 52}, {124, 76}, 4)));
-    return std::min(phone, buzz);
-  }, kWhite);
-  p.Fill(rectOf("UI/Icon/Check"), [&](glm::vec2 q) {
-    return std::min(Capsule(q, {28, 66}, {54, 92}, 11), Capsule(q, {54, 92}, {102, 36}, 11));
-  }, kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Restart"),
+      [&](glm::vec2 q) {
+        float arc = Arc(q, c, 38, 9, 60, 340);
+        float head = Polygon(q, {{62, 14}, {96, 30}, {64, 52}});
+        return std::min(arc, head);
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Settings"),
+      [&](glm::vec2 q) {
+        float d = Circle(q, c, 36);
+        for (int i = 0; i < 8; ++i) {
+          float a = glm::radians(45.0f * float(i));
+          glm::vec2 dir(std::cos(a), std::sin(a)), perp(-dir.y, dir.x);
+          glm::vec2 rel = q - c;
+          glm::vec2 local(glm::dot(rel, dir), glm::dot(rel, perp));
+          d = std::min(d, RoundBox(local, glm::vec2(44, 0), glm::vec2(12, 10), 4));
+        }
+        return std::max(d, -Circle(q, c, 15));
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Shop"),
+      [&](glm::vec2 q) {
+        // A T-shirt: the skins the shop dresses the balls and sticks in.
+        float body = RoundBox(q, glm::vec2(64, 74), glm::vec2(28, 40), 5);
+        float sleeves = Polygon(q, {{36, 30}, {92, 30}, {120, 58}, {102, 76}, {26, 76}, {8, 58}}) - 3.0f;
+        float collar = Circle(q, glm::vec2(64, 26), 15);
+        return std::max(std::min(body, sleeves), -collar);
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Video"),
+      [&](glm::vec2 q) {
+        float body = RoundBox(q, glm::vec2(52, 64), glm::vec2(36, 28), 10);
+        float lens = Polygon(q, {{90, 64}, {116, 42}, {116, 86}});
+        float play = Polygon(q, {{42, 50}, {42, 78}, {66, 64}});
+        return std::max(std::min(body, lens), -play);
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Next"),
+      [&](glm::vec2 q) {
+        return Polygon(q, {{40, 24}, {40, 104}, {104, 64}}) - 6.0f;
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Close"),
+      [&](glm::vec2 q) {
+        return std::min(Capsule(q, {34, 34}, {94, 94}, 11), Capsule(q, {94, 34}, {34, 94}, 11));
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Gift"),
+      [&](glm::vec2 q) {
+        float lid = RoundBox(q, glm::vec2(64, 50), glm::vec2(50, 12), 4);
+        float box = RoundBox(q, glm::vec2(64, 88), glm::vec2(42, 26), 5);
+        float slot = RoundBox(q, glm::vec2(64, 76), glm::vec2(5, 46), 0);
+        float bow = std::min(Arc(q, glm::vec2(48, 28), 12, 5, 0, 360), Arc(q, glm::vec2(80, 28), 12, 5, 0, 360));
+        return std::min(std::max(std::min(lid, box), -slot), bow);
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Star"), [&](glm::vec2 q) { return Star(q, glm::vec2(64, 68), 56, 24) - 2.0f; }, kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Hand"),
+      [&](glm::vec2 q) {
+        // A hand pointing up-left with its index finger, the hint's "pull here".
+        float finger = Capsule(q, {40, 20}, {52, 70}, 11);
+        float palm = RoundBox(q, glm::vec2(72, 88), glm::vec2(30, 28), 14);
+        float thumb = Capsule(q, {44, 92}, {30, 72}, 9);
+        float knuckles = std::min(Capsule(q, {66, 62}, {66, 74}, 10), Capsule(q, {86, 66}, {86, 78}, 10));
+        return std::min(std::min(finger, palm), std::min(thumb, knuckles));
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Sound"),
+      [&](glm::vec2 q) {
+        // A speaker and two waves.
+        float box = RoundBox(q, glm::vec2(30, 64), glm::vec2(12, 16), 3);
+        float cone = Polygon(q, {{30, 48}, {62, 22}, {62, 106}, {30, 80}});
+        auto wave = [&](float r) {
+          return std::min(Arc(q, glm::vec2(62, 64), r, 5, 0, 50), Arc(q, glm::vec2(62, 64), r, 5, 310, 360));
+        };
+        float waves = std::min(wave(24), wave(42));
+        return std::min(std::min(box, cone), waves);
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Haptics"),
+      [&](glm::vec2 q) {
+        // A phone between two buzz marks.
+        float phone = std::max(RoundBox(q, c, glm::vec2(24, 42), 7), -RoundBox(q, c, glm::vec2(15, 31), 3));
+        float buzz = std::min(std::min(Capsule(q, {18, 44}, {18, 84}, 5), Capsule(q, {110, 44}, {110, 84}, 5)),
+                              std::min(Capsule(q, {4, 52}, {4, 76}, 4), Capsule(q, {124, 52}, {124, 76}, 4)));
+        return std::min(phone, buzz);
+      },
+      kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Check"),
+      [&](glm::vec2 q) {
+        return std::min(Capsule(q, {28, 66}, {54, 92}, 11), Capsule(q, {54, 92}, {102, 36}, 11));
+      },
+      kWhite);
   {
     glm::ivec4 r = rectOf("UI/Coin");
-    p.Fill(r, [&](glm::vec2 q) { return Circle(q, c, 62); }, glm::vec4(0.80f, 0.47f, 0.02f, 1));
-    p.Fill(r, [&](glm::vec2 q) { return Circle(q, c + glm::vec2(0, -3), 56); }, glm::vec4(1.0f, 0.78f, 0.16f, 1));
-    p.Fill(r, [&](glm::vec2 q) { return Arc(q, c, 42, 4, 0, 360); }, glm::vec4(0.86f, 0.55f, 0.04f, 1));
-    p.Fill(r, [&](glm::vec2 q) { return Star(q, c + glm::vec2(0, 2), 30, 13); }, glm::vec4(0.92f, 0.62f, 0.05f, 1));
-    p.Fill(r, [&](glm::vec2 q) { return Capsule(q, {38, 34}, {52, 24}, 5); }, glm::vec4(1, 1, 0.85f, 0.8f));
+    p.Fill(
+        r, [&](glm::vec2 q) { return Circle(q, c, 62); }, glm::vec4(0.80f, 0.47f, 0.02f, 1));
+    p.Fill(
+        r, [&](glm::vec2 q) { return Circle(q, c + glm::vec2(0, -3), 56); }, glm::vec4(1.0f, 0.78f, 0.16f, 1));
+    p.Fill(
+        r, [&](glm::vec2 q) { return Arc(q, c, 42, 4, 0, 360); }, glm::vec4(0.86f, 0.55f, 0.04f, 1));
+    p.Fill(
+        r, [&](glm::vec2 q) { return Star(q, c + glm::vec2(0, 2), 30, 13); }, glm::vec4(0.92f, 0.62f, 0.05f, 1));
+    p.Fill(
+        r,
+        [&](glm::vec2 q) {
+          return Capsule(q, {38, 34}, {52, 24}, 5);
+        },
+        glm::vec4(1, 1, 0.85f, 0.8f));
   }
   {
     glm::ivec4 r = rectOf("UI/Burst");

@@ -27,9 +27,9 @@ struct AtlasSprite {
 };
 
 struct AtlasGlyph {
-  float advance = 0.0f;            // base pixels
-  glm::vec2 offset{0.0f};          // top-left corner from the pen on the baseline, base pixels, y down
-  glm::vec2 size{0.0f};            // base pixels (padding included)
+  float advance = 0.0f;    // base pixels
+  glm::vec2 offset{0.0f};  // top-left corner from the pen on the baseline, base pixels, y down
+  glm::vec2 size{0.0f};    // base pixels (padding included)
   glm::vec4 uv{0.0f};
   bool visible = false;
 };
@@ -44,9 +44,9 @@ class UiAtlas {
 
   // Font: distances are stored around level 0.5; one base pixel is `sdfPerPixel` of level.
   const AtlasGlyph& Glyph(uint32_t codepoint) const;
-  float basePixels() const { return base_; }       // line height the glyphs were made at
-  float ascent() const { return ascent_; }         // base pixels above the baseline
-  float descent() const { return descent_; }       // base pixels below (positive)
+  float basePixels() const { return base_; }  // line height the glyphs were made at
+  float ascent() const { return ascent_; }    // base pixels above the baseline
+  float descent() const { return descent_; }  // base pixels below (positive)
   float sdfPerPixel() const { return sdfPerPixel_; }
   bool hasFont() const { return fontOk_; }
 

@@ -56,7 +56,8 @@ void UiSystem::Refresh() {
   laidOutFrame_ = Engine::Get().time().frameCount;
   elements_.clear();
   index_.clear();
-  const glm::vec2 screen{float(Screen::width()), float(Screen::height())};  // braces: clang reads the parentheses as a declaration
+  const glm::vec2 screen{float(Screen::width()),
+                         float(Screen::height())};  // braces: clang reads the parentheses as a declaration
   for (Canvas* c : Engine::Get().FindObjectsOfType<Canvas>()) {
     if (!c->enabled() || !IsTopCanvas(c)) continue;
     c->Fit(screen);
@@ -261,8 +262,10 @@ void UiSystem::FeedText(const std::string& utf8) {
 void UiSystem::FeedKey(Key key) {
   InputField* f = focused_.get();
   if (!f) return;
-  if (key == Key::Backspace) f->Backspace();
-  else f->EndEdit();
+  if (key == Key::Backspace)
+    f->Backspace();
+  else
+    f->EndEdit();
 }
 
 // ---- drawing ----
@@ -291,7 +294,8 @@ void UiSystem::Draw(RenderFrame& frame) {
     ctx.clipped = e.clipped;
     if (e.clipped) {
       const float s = ctx.pixelsPerUnit;
-      const glm::vec2 a = glm::floor(glm::vec2(e.clip.x, e.clip.y) * s), b = glm::ceil(glm::vec2(e.clip.z, e.clip.w) * s);
+      const glm::vec2 a = glm::floor(glm::vec2(e.clip.x, e.clip.y) * s),
+                      b = glm::ceil(glm::vec2(e.clip.z, e.clip.w) * s);
       ctx.clip = glm::ivec4(int(a.x), int(a.y), std::max(0, int(b.x - a.x)), std::max(0, int(b.y - a.y)));
     }
     for (auto& c : go->components())

@@ -1,13 +1,13 @@
 // The real binary's command line: bad flags are one line and exit 2; a headless run exits 0.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -54,26 +54,24 @@ TEST_P(BadFlagTest, PrintsOneLineAndExitsTwo) {
   EXPECT_NE(r.output.find(GetParam().mentions), std::string::npos) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, BadFlagTest,
-                         ::testing::Values(BadFlag{"--headless --frames ten", "--frames"},
-                                           BadFlag{"--headless --frames", "--frames needs a value"},
-                                           BadFlag{"--seed -3", "--seed"}, BadFlag{"--level 0", "--level"},
-                                           BadFlag{"--bogus", "unknown flag '--bogus'"},
-                                           BadFlag{"autoplay --level 2 --pulls 1,x", "--pulls"},
-                                           BadFlag{"--window 12", "--window"}, BadFlag{"fly", "unknown command"},
-                                           BadFlag{"autoplay --level 1 --then next,jump", "--then"},
+INSTANTIATE_TEST_SUITE_P(
+    Flags, BadFlagTest,
+    ::testing::Values(BadFlag{"--headless --frames ten", "--frames"},
+                      BadFlag{"--headless --frames", "--frames needs a value"}, BadFlag{"--seed -3", "--seed"},
+                      BadFlag{"--level 0", "--level"}, BadFlag{"--bogus", "unknown flag '--bogus'"},
+                      BadFlag{"autoplay --level 2 --pulls 1,x", "--pulls"}, BadFlag{"--window 12", "--window"},
+                      BadFlag{"fly", "unknown command"}, BadFlag{"autoplay --level 1 --then next,jump", "--then"},
 
-                                           BadFlag{"autoplay --level 3 --pulls 1 --pull-gap -1", "--pull-gap"},
-                                           BadFlag{"autoplay --level 3 --pulls 1 --pull-gap soon", "--pull-gap"},
-                                           BadFlag{"check-levels --seeds 0", "--seeds"},
-                                           BadFlag{"check-levels --jobs many", "--jobs"},
-                                           BadFlag{"--headless --until never", "--until"}));
+                      BadFlag{"autoplay --level 3 --pulls 1 --pull-gap -1", "--pull-gap"},
+                      BadFlag{"autoplay --level 3 --pulls 1 --pull-gap soon", "--pull-gap"},
+                      BadFlag{"check-levels --seeds 0", "--seeds"}, BadFlag{"check-levels --jobs many", "--jobs"},
+                      BadFlag{"--headless --until never", "--until"}));
 
 TEST(CommandLineTest, HelpListsTheFlags) {
   Result r = RunBinary("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "autoplay", "events", "screenshot", "check-levels",
-                           "--pull-gap", "--seeds", "--jobs"})
+  for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "autoplay", "events", "screenshot",
+                           "check-levels", "--pull-gap", "--seeds", "--jobs"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -124,7 +122,8 @@ TEST(CommandLineTest, ToolsLeaveNothingInTheTempFolder) {
   std::filesystem::remove_all(tmp);
   std::filesystem::create_directories(tmp);
   auto out = tmp.parent_path() / "mf-cli-tool-shot.png";
-  for (const std::string& args : std::vector<std::string>{"autoplay --level 1 --pulls 1", "screenshot --level 1 --frames 2 --out " + out.string()}) {
+  for (const std::string& args : std::vector<std::string>{"autoplay --level 1 --pulls 1",
+                                                          "screenshot --level 1 --frames 2 --out " + out.string()}) {
     Result r = RunBinary("TMPDIR=" + tmp.string() + " " + std::string(MF_BINARY) + " " + args, false);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << args << " left " << std::filesystem::directory_iterator(tmp)->path();

@@ -58,7 +58,9 @@ TEST(FrameStats, HeadlessRunWithStatsReportsItsFirstFrameAndCpuSpread) {
   const auto total = out.find("stats: 120 frames, cpu per frame p50 ");
   ASSERT_NE(total, std::string::npos) << out;
   double p50 = -1, p99 = -1, max = -1;
-  ASSERT_EQ(std::sscanf(out.c_str() + total, "stats: 120 frames, cpu per frame p50 %lf p99 %lf max %lf", &p50, &p99, &max), 3);
+  ASSERT_EQ(
+      std::sscanf(out.c_str() + total, "stats: 120 frames, cpu per frame p50 %lf p99 %lf max %lf", &p50, &p99, &max),
+      3);
   EXPECT_GE(p50, 0.0);
   EXPECT_LE(p50, p99);
   EXPECT_LE(p99, max);

@@ -2,6 +2,7 @@
 // error line and a non-zero exit, never a signal and never a line the size of the input.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -98,7 +98,8 @@ TEST_F(HostileAssetsTest, OverrideNamingTheRootTwiceIsRefused) {
                            {{"tmBowl", "Markers/Bowl 1"}, {"missionCnt", 4}},
                            {{"tmBowl", "Markers/Bowl 1"}, {"missionCnt", 5}}});
   AddSceneObject(json{{"template", "Prefabs/Level/Level 2"},
-                  {"override", {{":Level", {{"Bowls", bowls}}}, {"Level", {{"Bowls", more}}}}}}.dump());
+                      {"override", {{":Level", {{"Bowls", bowls}}}, {"Level", {{"Bowls", more}}}}}}
+                     .dump());
   Outcome r = Play();
   EXPECT_EQ(r.status, 1);
   ExpectOneShortLine(r, "overrides the same Level");
@@ -134,7 +135,8 @@ TEST_F(HostileAssetsTest, ComponentNameOfAHundredThousandLettersIsCut) {
 
 TEST_F(HostileAssetsTest, GiftTableHeaderOfAHundredThousandRepeatedFields) {
   std::string header;
-  for (int i = 0; i < 100000; ++i) header += (i ? "," : "") + std::string(i % 2 ? "type" : "f") + std::to_string(i % 5000);
+  for (int i = 0; i < 100000; ++i)
+    header += (i ? "," : "") + std::string(i % 2 ? "type" : "f") + std::to_string(i % 5000);
   Write(assets / "Resources" / "Data" / "Gift.csv", header + "\n0,Ball,1,2\n");
   Outcome r = Play();
   EXPECT_FALSE(r.signalled);

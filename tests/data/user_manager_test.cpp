@@ -231,83 +231,107 @@ void Rewards(int count, std::vector<std::pair<int, std::string>> entries) {
 
 INSTANTIATE_TEST_SUITE_P(
     UserData, UserDataMend,
-    ::testing::Values(
-        MendCase{"haptic_yes", [] { S::SetString("usr_haptic", "yes"); }, "usr_haptic",
-                 [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
-        MendCase{"sound_empty", [] { S::SetString("usr_sound", ""); }, "usr_sound",
-                 [](const UserManager& u) { EXPECT_TRUE(u.IsSound()); }},
-        MendCase{"reviewed_number", [] { S::SetString("usr_reviewed", "1"); }, "usr_reviewed",
-                 [](const UserManager& u) { EXPECT_FALSE(u.IsReviewd()); }},
-        MendCase{"bools_any_case_and_spaces",
-                 [] {
-                   S::SetString("usr_haptic", " fALSE\t");
-                   S::SetString("usr_reviewed", "tRuE ");
-                 },
-                 "",
-                 [](const UserManager& u) {
-                   EXPECT_FALSE(u.AvailableHaptic());
-                   EXPECT_TRUE(u.IsReviewd());
-                 }},
-        MendCase{"gold_stored_as_text", [] { S::SetString("usr_gold", "12"); }, "usr_gold",
-                 [](const UserManager& u) { EXPECT_EQ(u.Gold(), 0); }},
-        MendCase{"entry_missing", [] { Rewards(2, {{1, "0-Ball-1"}}); }, "usr_myReward_2",
-                 [](const UserManager& u) { EXPECT_EQ(u.MyReward().size(), 1u); }},
-        MendCase{"entry_not_a_number", [] { Rewards(1, {{1, "x-Ball-1"}}); }, "usr_myReward_1",
-                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
-        MendCase{"entry_empty", [] { Rewards(1, {{1, ""}}); }, "usr_myReward_1",
-                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
-        MendCase{"entry_negative_sign_split", [] { Rewards(1, {{1, "-1-Ball-1"}}); }, "usr_myReward_1",
-                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
-        MendCase{"entry_outside_table", [] { Rewards(1, {{1, "4-Ball-3"}}); }, "usr_myReward_1",
-                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
-        MendCase{"entry_overflows", [] { Rewards(1, {{1, "99999999999-Ball-3"}}); }, "usr_myReward_1",
-                 [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
-        MendCase{"entry_repeats_a_key", [] { Rewards(3, {{1, "2-Ball-2"}, {2, "+2-Ball-2"}, {3, "0-Ball-1"}}); },
-                 "usr_myReward_2",
-                 [](const UserManager& u) {
-                   EXPECT_EQ(u.MyReward(), (std::map<std::string, int>{{"2-Ball", 2}, {"0-Ball", 1}}));
-                   EXPECT_EQ(u.MyRewardCnt(), 3);
-                 }},
-        // Values that read but that the game cannot use (the fixture's gift table has four
-        // rows, two of each type, and ball templates 1 and 2).
-        MendCase{"level_zero", [] { S::SetInt("usr_level", 0); }, "usr_level",
-                 [](const UserManager& u) { EXPECT_EQ(u.Level(), 1); }},
-        MendCase{"level_negative", [] { S::SetInt("usr_level", -5); }, "usr_level",
-                 [](const UserManager& u) { EXPECT_EQ(u.Level(), 1); }},
-        MendCase{"ball_skin_without_template", [] { S::SetInt("usr_SelectBall", 99999); }, "usr_SelectBall",
-                 [](const UserManager& u) { EXPECT_EQ(u.SelectedBall(), 0); }},
-        MendCase{"ball_skin_negative", [] { S::SetInt("usr_SelectBall", -1); }, "usr_SelectBall",
-                 [](const UserManager& u) { EXPECT_EQ(u.SelectedBall(), 0); }},
-        MendCase{"ball_skin_with_template", [] { S::SetInt("usr_SelectBall", 2); }, "",
-                 [](const UserManager& u) { EXPECT_EQ(u.SelectedBall(), 2); }},
-        MendCase{"stick_skin_not_in_table", [] { S::SetInt("usr_SelectStick", 99999); }, "usr_SelectStick",
-                 [](const UserManager& u) { EXPECT_EQ(u.SelectedStick(), 0); }},
-        MendCase{"stick_skin_in_table", [] { S::SetInt("usr_SelectStick", 2); }, "",
-                 [](const UserManager& u) { EXPECT_EQ(u.SelectedStick(), 2); }},
-        MendCase{"bowl_without_template", [] { S::SetInt("usr_bowl", 7); }, "usr_bowl",
-                 [](const UserManager& u) { EXPECT_EQ(u.Bowl(), 0); }},
-        MendCase{"gift_negative", [] { S::SetInt("usr_curGift", -1); }, "usr_curGift",
-                 [](const UserManager& u) { EXPECT_EQ(u.CurGift(), 0); }},
-        MendCase{"gift_past_the_table", [] { S::SetInt("usr_curGift", 99999); }, "usr_curGift",
-                 [](const UserManager& u) { EXPECT_EQ(u.CurGift(), 0); }},
-        MendCase{"gift_all_handed_out", [] { S::SetInt("usr_curGift", 4); }, "",
-                 [](const UserManager& u) { EXPECT_EQ(u.CurGift(), 4); }},
-        MendCase{"gift_point_infinite", [] { S::SetFloat("usr_GiftPoint", INFINITY); }, "usr_GiftPoint",
-                 [](const UserManager& u) { EXPECT_EQ(u.MyGiftPoint(), 0.0f); }},
-        MendCase{"gift_point_negative", [] { S::SetFloat("usr_GiftPoint", -1.5f); }, "usr_GiftPoint",
-                 [](const UserManager& u) { EXPECT_EQ(u.MyGiftPoint(), 0.0f); }},
-        // A huge count must not be walked: one line, no entry lines, no wait.
-        MendCase{"reward_count_huge", [] { Rewards(2000000000, {{1, "0-Ball-1"}}); }, "usr_myRewardCnt",
-                 [](const UserManager& u) {
-                   EXPECT_EQ(u.MyRewardCnt(), 0);
-                   EXPECT_TRUE(u.MyReward().empty());
-                 }},
-        MendCase{"reward_count_negative", [] { Rewards(-3, {}); }, "usr_myRewardCnt",
-                 [](const UserManager& u) { EXPECT_EQ(u.MyRewardCnt(), 0); }},
-        MendCase{"ball_count_above_table", [] { S::SetInt("usr_myBallCnt", 3); }, "usr_myBallCnt",
-                 [](const UserManager& u) { EXPECT_EQ(u.MyBallCnt(), 0); }},
-        MendCase{"stick_count_negative", [] { S::SetInt("usr_myStickCnt", -1); }, "usr_myStickCnt",
-                 [](const UserManager& u) { EXPECT_EQ(u.MyStickCnt(), 0); }}),
+    ::testing::Values(MendCase{"haptic_yes", [] { S::SetString("usr_haptic", "yes"); }, "usr_haptic",
+                               [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
+                      MendCase{"sound_empty", [] { S::SetString("usr_sound", ""); }, "usr_sound",
+                               [](const UserManager& u) { EXPECT_TRUE(u.IsSound()); }},
+                      MendCase{"reviewed_number", [] { S::SetString("usr_reviewed", "1"); }, "usr_reviewed",
+                               [](const UserManager& u) { EXPECT_FALSE(u.IsReviewd()); }},
+                      MendCase{"bools_any_case_and_spaces",
+                               [] {
+                                 S::SetString("usr_haptic", " fALSE\t");
+                                 S::SetString("usr_reviewed", "tRuE ");
+                               },
+                               "",
+                               [](const UserManager& u) {
+                                 EXPECT_FALSE(u.AvailableHaptic());
+                                 EXPECT_TRUE(u.IsReviewd());
+                               }},
+                      MendCase{"gold_stored_as_text", [] { S::SetString("usr_gold", "12"); }, "usr_gold",
+                               [](const UserManager& u) { EXPECT_EQ(u.Gold(), 0); }},
+                      MendCase{"entry_missing",
+                               [] {
+                                 Rewards(2, {{1, "0-Ball-1"}});
+                               },
+                               "usr_myReward_2", [](const UserManager& u) { EXPECT_EQ(u.MyReward().size(), 1u); }},
+                      MendCase{"entry_not_a_number",
+                               [] {
+                                 Rewards(1, {{1, "x-Ball-1"}});
+                               },
+                               "usr_myReward_1", [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+                      MendCase{"entry_empty",
+                               [] {
+                                 Rewards(1, {{1, ""}});
+                               },
+                               "usr_myReward_1", [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+                      MendCase{"entry_negative_sign_split",
+                               [] {
+                                 Rewards(1, {{1, "-1-Ball-1"}});
+                               },
+                               "usr_myReward_1", [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+                      MendCase{"entry_outside_table",
+                               [] {
+                                 Rewards(1, {{1, "4-Ball-3"}});
+                               },
+                               "usr_myReward_1", [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+                      MendCase{"entry_overflows",
+                               [] {
+                                 Rewards(1, {{1, "99999999999-Ball-3"}});
+                               },
+                               "usr_myReward_1", [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+                      MendCase{"entry_repeats_a_key",
+                               [] {
+                                 Rewards(3, {{1, "2-Ball-2"}, {2, "+2-Ball-2"}, {3, "0-Ball-1"}});
+                               },
+                               "usr_myReward_2",
+                               [](const UserManager& u) {
+                                 EXPECT_EQ(u.MyReward(), (std::map<std::string, int>{{"2-Ball", 2}, {"0-Ball", 1}}));
+                                 EXPECT_EQ(u.MyRewardCnt(), 3);
+                               }},
+                      // Values that read but that the game cannot use (the fixture's gift table has four
+                      // rows, two of each type, and ball templates 1 and 2).
+                      MendCase{"level_zero", [] { S::SetInt("usr_level", 0); }, "usr_level",
+                               [](const UserManager& u) { EXPECT_EQ(u.Level(), 1); }},
+                      MendCase{"level_negative", [] { S::SetInt("usr_level", -5); }, "usr_level",
+                               [](const UserManager& u) { EXPECT_EQ(u.Level(), 1); }},
+                      MendCase{"ball_skin_without_template", [] { S::SetInt("usr_SelectBall", 99999); },
+                               "usr_SelectBall", [](const UserManager& u) { EXPECT_EQ(u.SelectedBall(), 0); }},
+                      MendCase{"ball_skin_negative", [] { S::SetInt("usr_SelectBall", -1); }, "usr_SelectBall",
+                               [](const UserManager& u) { EXPECT_EQ(u.SelectedBall(), 0); }},
+                      MendCase{"ball_skin_with_template", [] { S::SetInt("usr_SelectBall", 2); }, "",
+                               [](const UserManager& u) { EXPECT_EQ(u.SelectedBall(), 2); }},
+                      MendCase{"stick_skin_not_in_table", [] { S::SetInt("usr_SelectStick", 99999); },
+                               "usr_SelectStick", [](const UserManager& u) { EXPECT_EQ(u.SelectedStick(), 0); }},
+                      MendCase{"stick_skin_in_table", [] { S::SetInt("usr_SelectStick", 2); }, "",
+                               [](const UserManager& u) { EXPECT_EQ(u.SelectedStick(), 2); }},
+                      MendCase{"bowl_without_template", [] { S::SetInt("usr_bowl", 7); }, "usr_bowl",
+                               [](const UserManager& u) { EXPECT_EQ(u.Bowl(), 0); }},
+                      MendCase{"gift_negative", [] { S::SetInt("usr_curGift", -1); }, "usr_curGift",
+                               [](const UserManager& u) { EXPECT_EQ(u.CurGift(), 0); }},
+                      MendCase{"gift_past_the_table", [] { S::SetInt("usr_curGift", 99999); }, "usr_curGift",
+                               [](const UserManager& u) { EXPECT_EQ(u.CurGift(), 0); }},
+                      MendCase{"gift_all_handed_out", [] { S::SetInt("usr_curGift", 4); }, "",
+                               [](const UserManager& u) { EXPECT_EQ(u.CurGift(), 4); }},
+                      MendCase{"gift_point_infinite", [] { S::SetFloat("usr_GiftPoint", INFINITY); }, "usr_GiftPoint",
+                               [](const UserManager& u) { EXPECT_EQ(u.MyGiftPoint(), 0.0f); }},
+                      MendCase{"gift_point_negative", [] { S::SetFloat("usr_GiftPoint", -1.5f); }, "usr_GiftPoint",
+                               [](const UserManager& u) { EXPECT_EQ(u.MyGiftPoint(), 0.0f); }},
+                      // A huge count must not be walked: one line, no entry lines, no wait.
+                      MendCase{"reward_count_huge",
+                               [] {
+                                 Rewards(2000000000, {{1, "0-Ball-1"}});
+                               },
+                               "usr_myRewardCnt",
+                               [](const UserManager& u) {
+                                 EXPECT_EQ(u.MyRewardCnt(), 0);
+                                 EXPECT_TRUE(u.MyReward().empty());
+                               }},
+                      MendCase{"reward_count_negative", [] { Rewards(-3, {}); }, "usr_myRewardCnt",
+                               [](const UserManager& u) { EXPECT_EQ(u.MyRewardCnt(), 0); }},
+                      MendCase{"ball_count_above_table", [] { S::SetInt("usr_myBallCnt", 3); }, "usr_myBallCnt",
+                               [](const UserManager& u) { EXPECT_EQ(u.MyBallCnt(), 0); }},
+                      MendCase{"stick_count_negative", [] { S::SetInt("usr_myStickCnt", -1); }, "usr_myStickCnt",
+                               [](const UserManager& u) { EXPECT_EQ(u.MyStickCnt(), 0); }}),
     [](const ::testing::TestParamInfo<MendCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -4,14 +4,14 @@
 // whole path worked: start-up, panel, text input, handler, player store.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/store/store.h"
 #include "support/child_process.h"
@@ -90,14 +90,15 @@ TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
     setenv("DISPLAY", xName.c_str(), 1);
   }));
   const pid_t game = child.pid();
-  const std::string wid = Output(display + "timeout 60 xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
-                                 " --name '^Marblefall$' 2>/dev/null | head -n 1");
+  const std::string wid = Output(display + "timeout 60 xdotool search --sync --all --onlyvisible --pid " +
+                                 std::to_string(game) + " --name '^Marblefall$' 2>/dev/null | head -n 1");
   ASSERT_FALSE(wid.empty()) << "the game window did not appear";
   std::this_thread::sleep_for(4s);  // the start-up screen fills its bar, level 1 comes in
 
   // Screen points at 720x1280: the panel's DEV button, the level field and Go.
   auto click = [&](int x, int y) {
-    EXPECT_TRUE(Tool(display + "xdotool mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
+    EXPECT_TRUE(Tool(display + "xdotool mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) +
+                     " click 1"));
     std::this_thread::sleep_for(300ms);
   };
   Tool(display + "xdotool windowfocus --sync " + wid);

@@ -4,15 +4,15 @@
 // changed. Regions and colours are checked, not a golden image, so art changes survive.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "app/autoplay.h"
 #include "engine/render/camera.h"
@@ -163,9 +163,9 @@ TEST_F(WindowedDragTest, DraggingPinOneOfLevelOneDropsTheBallsIntoTheBottle) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string prefix = (dir / "frame").string();
-  ASSERT_TRUE(game_.Start(MF_BINARY,
-                          {"--window", "720x1280", "--data-dir", (dir / "data").string(), "--capture", prefix, "--seed", "1"},
-                          [] { unsetenv("SDL_VIDEODRIVER"); }));  // a real X11 window
+  ASSERT_TRUE(game_.Start(
+      MF_BINARY, {"--window", "720x1280", "--data-dir", (dir / "data").string(), "--capture", prefix, "--seed", "1"},
+      [] { unsetenv("SDL_VIDEODRIVER"); }));  // a real X11 window
   const pid_t game = game_.pid();
   std::string wid = Output("xdotool search --sync --all --onlyvisible --pid " + std::to_string(game) +
                            " --name '^Marblefall$' 2>/dev/null | head -n 1");

@@ -7,14 +7,14 @@
 // they share the display's pointer.)
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "app/autoplay.h"
 #include "engine/render/camera.h"
@@ -52,14 +52,18 @@ struct Drag {
 // Where things are on a 720x1280 window, measured headless (the same layout and cameras).
 struct Layout {
   Drag level1Pin;
-  Drag level3Pins[2];  // pin 1, then pin 2: the order that fails level 3
+  Drag level3Pins[2];                     // pin 1, then pin 2: the order that fails level 3
   glm::vec2 continueButton, retryButton;  // centres (clicked)
   glm::vec2 continueFace, retryFace;      // a point of each button's plain face, under its label
   glm::vec2 backdropProbe{360, 1240};  // below the floor, clear of every level and the HUD; dark while a popup is shown
 };
 
-glm::vec2 ToWindow(glm::vec2 screenFromBottom) { return {screenFromBottom.x, float(eng::Screen::height()) - screenFromBottom.y}; }
-glm::vec2 ToWindow(const glm::vec3& world) { return ToWindow(glm::vec2(eng::Camera::main()->WorldToScreenPoint(world))); }
+glm::vec2 ToWindow(glm::vec2 screenFromBottom) {
+  return {screenFromBottom.x, float(eng::Screen::height()) - screenFromBottom.y};
+}
+glm::vec2 ToWindow(const glm::vec3& world) {
+  return ToWindow(glm::vec2(eng::Camera::main()->WorldToScreenPoint(world)));
+}
 
 bool Similar(glm::ivec3 a, glm::ivec3 b, int tolerance = 60) {
   glm::ivec3 d = glm::abs(a - b);
@@ -180,13 +184,12 @@ class WindowedFlowTest : public test::EngineTest {
     }
     ASSERT_TRUE(Tool("xdotool mouseup 1"));
   }
-  void Click(glm::vec2 p) {
-    ASSERT_TRUE(Tool("xdotool mousemove --window " + window_ + " " + At(p) + " click 1"));
-  }
+  void Click(glm::vec2 p) { ASSERT_TRUE(Tool("xdotool mousemove --window " + window_ + " " + At(p) + " click 1")); }
   // Captures until `seen` holds (true) or the time is up (false).
   template <class F>
   bool WaitFor(pid_t game, const fs::path& dir, F seen, int seconds, Picture& last) {
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds); std::chrono::steady_clock::now() < end;) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+         std::chrono::steady_clock::now() < end;) {
       last = Capture(game, dir);
       if (last.w > 0 && seen(last)) return true;
       std::this_thread::sleep_for(300ms);
@@ -220,12 +223,16 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
 
   const glm::ivec3 green(0x3C, 0xCB, 0x6A);
   Picture shot;
-  auto popupShown = [&](const Picture& p) { return Brightness(p.At(l.backdropProbe)) < Brightness(levelBackground) - 60; };
+  auto popupShown = [&](const Picture& p) {
+    return Brightness(p.At(l.backdropProbe)) < Brightness(levelBackground) - 60;
+  };
   EXPECT_TRUE(WaitFor(game.pid, dir, popupShown, 25, shot)) << "the clear screen did not open";
-  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return Similar(p.At(l.continueFace), green); }, 10, shot))
+  EXPECT_TRUE(WaitFor(
+      game.pid, dir, [&](const Picture& p) { return Similar(p.At(l.continueFace), green); }, 10, shot))
       << "the continue button did not appear";
   Click(l.continueButton);
-  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
+  EXPECT_TRUE(WaitFor(
+      game.pid, dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
       << "the clear screen stayed after continue";
   EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
 
@@ -243,10 +250,12 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   std::this_thread::sleep_for(3s);
   DragWith(l.level3Pins[1]);
   const glm::ivec3 blue(0x3E, 0x8E, 0xF7);
-  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return popupShown(p) && Similar(p.At(l.retryFace), blue); }, 30, shot))
+  EXPECT_TRUE(WaitFor(
+      game.pid, dir, [&](const Picture& p) { return popupShown(p) && Similar(p.At(l.retryFace), blue); }, 30, shot))
       << "the fail screen with its retry button did not open";
   Click(l.retryButton);
-  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return !popupShown(p) && !Similar(p.At(l.retryFace), blue); }, 10, shot))
+  EXPECT_TRUE(WaitFor(
+      game.pid, dir, [&](const Picture& p) { return !popupShown(p) && !Similar(p.At(l.retryFace), blue); }, 10, shot))
       << "the fail screen stayed after retry";
   EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
 

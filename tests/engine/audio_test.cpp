@@ -103,8 +103,8 @@ TEST_F(AudioTest, BrokenWavBytesNameTheFile) {
   };
   auto fmt = [&](uint16_t format, uint16_t bits) {
     std::string b(16, '\0');
-    b[0] = char(format), b[2] = 1;                    // format, mono
-    b[4] = char(0x22), b[5] = char(0x56);             // 22050 Hz
+    b[0] = char(format), b[2] = 1;         // format, mono
+    b[4] = char(0x22), b[5] = char(0x56);  // 22050 Hz
     b[14] = char(bits);
     return chunk("fmt ", b);
   };
@@ -124,7 +124,8 @@ TEST_F(AudioTest, BrokenWavBytesNameTheFile) {
     EXPECT_NE(error.find(c.expect), std::string::npos) << error;
   }
   std::string ok;
-  auto clip = eng::AudioClip::ParseWav(header(fmt(1, 16) + chunk("data", std::string("\x00\x40\x00\xc0", 4))), "ok", ok);
+  auto clip =
+      eng::AudioClip::ParseWav(header(fmt(1, 16) + chunk("data", std::string("\x00\x40\x00\xc0", 4))), "ok", ok);
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->samples, (std::vector<float>{0.5f, -0.5f}));
 }

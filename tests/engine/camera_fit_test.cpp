@@ -28,7 +28,7 @@ struct ScreenShape {
   const char* name;
   int w, h;
 };
-const ScreenShape kShapes[] = {{"3:4", 960, 1280},   {"9:16", 720, 1280},   {"9:20", 1080, 2400},
+const ScreenShape kShapes[] = {{"3:4", 960, 1280},        {"9:16", 720, 1280},  {"9:20", 1080, 2400},
                                {"1170x2532", 1170, 2532}, {"9:21", 1080, 2520}, {"4:3 landscape", 1280, 960}};
 
 // The extent, in viewport units, of everything a renderer draws.
@@ -45,7 +45,8 @@ void AddRenderers(const eng::Camera& cam, eng::GameObject& root, Extent& e) {
     const eng::MeshData* mesh = eng::Meshes::Get(r->mesh);
     if (!mesh) continue;
     const glm::mat4 m = r->transform().localToWorld();
-    for (const eng::MeshVertex& v : mesh->vertices) e.Add(cam.WorldToViewportPoint(glm::vec3(m * glm::vec4(v.position, 1.0f))));
+    for (const eng::MeshVertex& v : mesh->vertices)
+      e.Add(cam.WorldToViewportPoint(glm::vec3(m * glm::vec4(v.position, 1.0f))));
   }
 }
 
@@ -92,7 +93,8 @@ TEST_F(CameraFitTest, EveryPinAndBottleOfEveryLevelIsInTheFrame) {
   std::map<std::string, float> roomAt916;  // "level/pin" -> drag room at 9:16
   // 9:16 first: it is the shape the levels are laid out on.
   std::vector<ScreenShape> shapes(std::begin(kShapes), std::end(kShapes));
-  std::stable_partition(shapes.begin(), shapes.end(), [](const ScreenShape& s) { return std::string(s.name) == "9:16"; });
+  std::stable_partition(shapes.begin(), shapes.end(),
+                        [](const ScreenShape& s) { return std::string(s.name) == "9:16"; });
   for (const ScreenShape& shape : shapes) {
     for (int n = 1; n <= 30; ++n) {
       SCOPED_TRACE(eng::Format("level {0} at {1} ({2}x{3})", n, shape.name, shape.w, shape.h));
@@ -121,8 +123,8 @@ TEST_F(CameraFitTest, EveryPinAndBottleOfEveryLevelIsInTheFrame) {
       for (size_t i = 0; i < bowls.size(); ++i) {
         Extent e;
         AddRenderers(*cam, bowls[i]->gameObject(), e);
-        EXPECT_TRUE(Inside(e)) << "bottle " << i + 1 << " spans x " << e.lo.x << ".." << e.hi.x << ", y " << e.lo.y << ".."
-                               << e.hi.y;
+        EXPECT_TRUE(Inside(e)) << "bottle " << i + 1 << " spans x " << e.lo.x << ".." << e.hi.x << ", y " << e.lo.y
+                               << ".." << e.hi.y;
       }
 
       // The side walls: their whole width shows (their height may run past the frame).
@@ -142,7 +144,8 @@ TEST_F(CameraFitTest, TallScreensGainHeightWideScreensGainWidth) {
   auto visible = [&](int w, int h) {
     Build(1, w, h);
     const eng::Camera* cam = eng::Camera::main();
-    glm::vec3 lo = cam->ScreenToWorldPoint({0.0f, 0.0f, 30.0f}), hi = cam->ScreenToWorldPoint({float(w), float(h), 30.0f});
+    glm::vec3 lo = cam->ScreenToWorldPoint({0.0f, 0.0f, 30.0f}),
+              hi = cam->ScreenToWorldPoint({float(w), float(h), 30.0f});
     return glm::vec2(hi - lo);
   };
   const glm::vec2 base = visible(720, 1280);

@@ -90,7 +90,7 @@ TEST_F(CoreTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenCompareAbsent) {
   Frames(1);
   events.clear();
   eng::Destroy(go);
-  EXPECT_TRUE(ref);                        // still there until the frame ends
+  EXPECT_TRUE(ref);                       // still there until the frame ends
   EXPECT_FALSE(go->activeInHierarchy());  // but inactive from the call on
   EXPECT_EQ(eng::Engine::Get().FindObjectOfType<Recorder>(), nullptr);
   EXPECT_TRUE(events.empty());

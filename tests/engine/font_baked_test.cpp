@@ -53,7 +53,12 @@ TEST(FontBaked, SerializedAtlasComesBackWholeAndBrokenBytesAreRefused) {
   } broken[] = {{"empty", {}},
                 {"header only", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20)},
                 {"cut pixels", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)},
-                {"one byte too many", [&] { auto v = bytes; v.push_back(0); return v; }()},
+                {"one byte too many",
+                 [&] {
+                   auto v = bytes;
+                   v.push_back(0);
+                   return v;
+                 }()},
                 {"wrong magic", wrongMagic}};
   for (const auto& b : broken) EXPECT_EQ(FontAtlas::Deserialize(b.data.data(), b.data.size(), from), nullptr) << b.what;
 }

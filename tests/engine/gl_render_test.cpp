@@ -49,7 +49,8 @@ class GlRender : public EngineTest {
     eng::WindowSettings ws;
     ws.fitToDesktop = false;
     ws.preferOffscreen = true;
-    if (!window.Open(ws)) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here: " << (logLines.empty() ? "" : logLines.back());
+    if (!window.Open(ws))
+      GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here: " << (logLines.empty() ? "" : logLines.back());
     ASSERT_TRUE(gl.Init()) << (logLines.empty() ? "" : logLines.back());
     int w = 0, h = 0;
     window.DrawableSize(w, h);
@@ -101,7 +102,7 @@ TEST_F(GlRender, FixtureSceneRegionsAndColours) {
   EXPECT_LE(Diff(Seen(img, {2.5f, 0.0f, 0.0f}), kBackground), 2);
   // Unlit things show their colour exactly, where the camera maths says.
   EXPECT_LE(Diff(Seen(img, {1.5f, 3.0f, 0.0f}), kBlue), 3) << Seen(img, {1.5f, 3.0f, 0.0f});
-  EXPECT_LE(Diff(Seen(img, {1.5f, 3.45f, 0.0f}), kBlue), 3);  // near its outline, still the ball
+  EXPECT_LE(Diff(Seen(img, {1.5f, 3.45f, 0.0f}), kBlue), 3);        // near its outline, still the ball
   EXPECT_LE(Diff(Seen(img, {1.5f, 3.56f, 0.0f}), kBackground), 2);  // just outside it
   EXPECT_LE(Diff(Seen(img, {-2.4f, -3.5f, 0.75f}), kRed), 3);
 
@@ -268,7 +269,8 @@ TEST_F(GlRender, ScreenshotWritesThePictureAsPng) {
   std::filesystem::remove(o.out);
   window.Close();  // the screenshot opens its own window
   int seen = 0;
-  ASSERT_EQ(mf::RunScreenshot(o, [&](long long f) { seen = int(f) + 1; }), 0) << (logLines.empty() ? "" : logLines.back());
+  ASSERT_EQ(mf::RunScreenshot(o, [&](long long f) { seen = int(f) + 1; }), 0)
+      << (logLines.empty() ? "" : logLines.back());
   EXPECT_EQ(seen, 3);
   Image png;
   ASSERT_TRUE(eng::DecodeImage(o.out, png.w, png.h, png.rgba));

@@ -97,8 +97,7 @@ TEST(Meshes, BottleIsOpenAtTheTopAndClosedBelow) {
 class MeshTemplates : public EngineTest {};
 
 TEST_F(MeshTemplates, UnknownMeshNameIsATemplateError) {
-  nlohmann::json node = {{"name", "Thing"},
-                         {"components", {{{"type", "MeshRenderer"}, {"mesh", "Sphre"}}}}};
+  nlohmann::json node = {{"name", "Thing"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "Sphre"}}}}};
   EXPECT_EQ(eng::Templates::InstantiateJson(node, "Prefabs/Thing"), nullptr);
   const std::string& err = eng::Templates::LastError();
   EXPECT_NE(err.find("Prefabs/Thing"), std::string::npos) << err;

@@ -31,7 +31,8 @@ TEST_F(PhysicsBroadphase, PouredBallsStayInTheirBottleAndComeToRest) {
   MakeContainer("Bottle", 6.0f, 1.0f, 30.0f);
   std::vector<GameObject*> balls;
   for (int i = 0; i < 400; ++i)
-    balls.push_back(PlaneBall("Ball", {-2.6f + (i % 9) * 0.65f, 1.0f + (i / 9) * 0.65f, 0.0f}, eng::Random::Range(0.3f, 0.6f)));
+    balls.push_back(
+        PlaneBall("Ball", {-2.6f + (i % 9) * 0.65f, 1.0f + (i / 9) * 0.65f, 0.0f}, eng::Random::Range(0.3f, 0.6f)));
   eng::PhysicsWorld& world = eng::Engine::Get().System<eng::PhysicsWorld>();
   Frames(10);
   EXPECT_TRUE(RunUntil([&] { return world.stats().awakeBodies == 0; }, 40.0f)) << world.stats().awakeBodies << " awake";

@@ -116,15 +116,21 @@ TEST_F(PhysicsEvents, KinematicAndStaticPairRules) {
     bool moverTrigger = false;
   };
   const Case cases[] = {
-      {Static, Static, false, ""},          {Static, Static, true, ""},
-      {Kinematic, Static, false, ""},       {Kinematic, Static, true, "enter:Target"},
-      {Kinematic, Kinematic, false, ""},    {Kinematic, Kinematic, true, "enter:Target"},
+      {Static, Static, false, ""},
+      {Static, Static, true, ""},
+      {Kinematic, Static, false, ""},
+      {Kinematic, Static, true, "enter:Target"},
+      {Kinematic, Kinematic, false, ""},
+      {Kinematic, Kinematic, true, "enter:Target"},
       {Static, Kinematic, true, "enter:Target"},
-      {Dynamic, Static, false, "contact:Target"}, {Dynamic, Kinematic, false, "contact:Target"},
-      {Kinematic, Dynamic, false, "contact:Target"}, {Dynamic, Static, true, "enter:Target"},
+      {Dynamic, Static, false, "contact:Target"},
+      {Dynamic, Kinematic, false, "contact:Target"},
+      {Kinematic, Dynamic, false, "contact:Target"},
+      {Dynamic, Static, true, "enter:Target"},
       {Dynamic, Dynamic, false, "contact:Target"},
       // The mover's own collider is the volume.
-      {Kinematic, Static, false, "enter:Target", true}, {Static, Static, false, "", true},
+      {Kinematic, Static, false, "enter:Target", true},
+      {Static, Static, false, "", true},
       {Dynamic, Static, false, "enter:Target", true},
   };
   auto build = [](const char* name, Kind kind, glm::vec3 at, bool trigger) {

@@ -26,8 +26,8 @@ TEST_F(PhysicsMotion, FastSmallBallsDoNotPassThinWalls) {
     float size, speed;
     bool kinematicWall;
   };
-  const Case cases[] = {{0.3f, 60, false}, {0.3f, 160, false}, {1.0f, 160, false}, {2.0f, 100, false},
-                        {0.3f, 160, true}};
+  const Case cases[] = {
+      {0.3f, 60, false}, {0.3f, 160, false}, {1.0f, 160, false}, {2.0f, 100, false}, {0.3f, 160, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.size << " at " << c.speed << (c.kinematicWall ? " kinematic" : ""));
     eng::Engine::Reset();
@@ -85,7 +85,8 @@ TEST_F(PhysicsMotion, PileOfThreeHundredBallsSettlesInsideItsBox) {
     begins += eng::Engine::Get().System<eng::PhysicsWorld>().stats().contactBegins;
   }
   float moved = 0.0f;
-  for (size_t i = 0; i < balls.size(); ++i) moved = std::max(moved, glm::length(balls[i]->transform().position() - before[i]));
+  for (size_t i = 0; i < balls.size(); ++i)
+    moved = std::max(moved, glm::length(balls[i]->transform().position() - before[i]));
   EXPECT_LT(moved, 0.02f);
   EXPECT_LT(begins, 60);
   EXPECT_GT(asleep, 250);
@@ -120,7 +121,8 @@ TEST_F(PhysicsMotion, CompoundBottleHoldsBallsAndCarriesThemDown) {
     ASSERT_NE(bottle, nullptr);
     std::vector<GameObject*> balls;
     for (int i = 0; i < 60; ++i)
-      balls.push_back(PlaneBall("Ball", {-1.15f + (i % 6) * 0.46f, 1.0f + (i / 6) * 0.5f, 0}, eng::Random::Range(0.3f, 0.45f)));
+      balls.push_back(
+          PlaneBall("Ball", {-1.15f + (i % 6) * 0.46f, 1.0f + (i / 6) * 0.5f, 0}, eng::Random::Range(0.3f, 0.45f)));
     auto* log = balls[0]->AddComponent<EventLog>();
     Frames(300);
     ASSERT_FALSE(log->collisions.empty());
@@ -152,7 +154,8 @@ TEST_F(PhysicsMotion, BurstOfFastPiecesStaysAboveTheBottleFloor) {
     ASSERT_NE(bottle, nullptr);
     std::vector<GameObject*> balls;
     for (int i = 0; i < 30; ++i)
-      balls.push_back(PlaneBall("Resting", {-1.1f + (i % 6) * 0.44f, -3.7f + (i / 6) * 0.45f, 0}, eng::Random::Range(0.3f, 0.4f)));
+      balls.push_back(
+          PlaneBall("Resting", {-1.1f + (i % 6) * 0.44f, -3.7f + (i / 6) * 0.45f, 0}, eng::Random::Range(0.3f, 0.4f)));
     Frames(120);
     for (int i = 0; i < 15; ++i) {
       glm::vec3 u = eng::Random::InsideUnitSphere();

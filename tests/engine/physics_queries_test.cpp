@@ -20,7 +20,7 @@ bool Contains(const std::vector<eng::Collider*>& list, GameObject* go) {
 
 TEST_F(PhysicsQueries, OverlapSphereFindsEverythingTouchingOrInsideTriggersIncluded) {
   GameObject* volume = MakeBox("Volume", {0, 0, 0}, {1, 1, 1}, true);
-  GameObject* ball = MakeBall("Ball", {1.5f, 0, 0}, 1.0f);  // surface at x = 1
+  GameObject* ball = MakeBall("Ball", {1.5f, 0, 0}, 1.0f);              // surface at x = 1
   GameObject* touching = MakeBox("Touching", {0, 2.5f, 0}, {1, 1, 1});  // face at y = 2
   GameObject* far = MakeBox("Far", {0, 2.6f, 0}, {1, 1, 0.1f});
   far->transform().SetPosition({0, -2.6f, 0});
@@ -65,8 +65,8 @@ TEST_F(PhysicsQueries, ClosestPointsAndBoundsFollowTheTransform) {
   EXPECT_NEAR(cap->ClosestPoint({1, 10, 3}).y, 2.5f, 1e-4f);
   EXPECT_NEAR(cap->bounds().extents.x, 2.0f, 1e-4f);
 
-  EXPECT_NEAR(cyl->ClosestPoint({1, 2, 10}).z, 4.0f, 1e-4f);   // radius 0.5 x 2
-  EXPECT_NEAR(cyl->ClosestPoint({10, 2, 3}).x, 2.0f, 1e-4f);   // half height 0.5 x 2
+  EXPECT_NEAR(cyl->ClosestPoint({1, 2, 10}).z, 4.0f, 1e-4f);  // radius 0.5 x 2
+  EXPECT_NEAR(cyl->ClosestPoint({10, 2, 3}).x, 2.0f, 1e-4f);  // half height 0.5 x 2
 }
 
 TEST_F(PhysicsQueries, RaycastHitsTheNearestColliderAndSkipsTriggersUnlessAsked) {
@@ -101,8 +101,8 @@ TEST_F(PhysicsQueries, ExplosionImpulseFallsOffWithDistanceToTheCollider) {
     float radius;  // explosion radius (0 = any distance)
     float expectedSpeed;
   };
-  const Case cases[] = {{0.0f, 4.0f, 10.0f}, {1.0f, 4.0f, 7.5f}, {2.0f, 4.0f, 5.0f},
-                        {4.5f, 4.0f, 0.0f},  {50.0f, 0.0f, 10.0f}};
+  const Case cases[] = {
+      {0.0f, 4.0f, 10.0f}, {1.0f, 4.0f, 7.5f}, {2.0f, 4.0f, 5.0f}, {4.5f, 4.0f, 0.0f}, {50.0f, 0.0f, 10.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gap);
     eng::Engine::Reset();

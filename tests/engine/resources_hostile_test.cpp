@@ -14,8 +14,14 @@ namespace {
 using ResourcesHostileTest = mf::test::EngineTest;
 
 TEST_F(ResourcesHostileTest, SceneNamesThatAreNotSceneFilesAnswerAbsentWithOneLine) {
-  const std::string names[] = {std::string(100000, 'a'), std::string(300, 'b'), "../Resources/Prefabs/Level/Level 1",
-                               "/etc/passwd", "Sub/InGame", "..", "", std::string("In\0Game", 7)};
+  const std::string names[] = {std::string(100000, 'a'),
+                               std::string(300, 'b'),
+                               "../Resources/Prefabs/Level/Level 1",
+                               "/etc/passwd",
+                               "Sub/InGame",
+                               "..",
+                               "",
+                               std::string("In\0Game", 7)};
   for (const std::string& name : names) {
     SCOPED_TRACE(name.substr(0, 40));
     logLines.clear();

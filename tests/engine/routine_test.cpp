@@ -12,7 +12,9 @@ using mf::test::EngineTest;
 struct Host : eng::Component {
   std::vector<std::string> steps;
   int fired = 0;
-  Host() { BindMethod("Ping", [this] { ++fired; }); }
+  Host() {
+    BindMethod("Ping", [this] { ++fired; });
+  }
 };
 
 eng::Routine Steps(Host* h) {

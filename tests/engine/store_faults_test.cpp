@@ -253,8 +253,8 @@ TEST_F(StoreFaults, StoreLockedPastTheTimeoutIsOneLineAndLeftAlone) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0)
-    HoldLock(S::FilePath(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM prefs WHERE key = 'none'",
-             12, -1, ready[1]);
+    HoldLock(S::FilePath(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM prefs WHERE key = 'none'", 12,
+             -1, ready[1]);
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   EXPECT_FALSE(S::Open(dataDir));
@@ -353,7 +353,7 @@ TEST_F(StoreFaults, UnreadableFilesAreMovedAsideSayingWhy) {
       if (logLines[0].find(entry.path().string() + " and started") != std::string::npos) kept = entry.path().string();
     ASSERT_FALSE(kept.empty()) << logLines[0];
     EXPECT_EQ(fs::file_size(kept), size);  // kept as it was, for inspection
-    S::SetInt("usr_level", 3);  // the fresh store takes writes
+    S::SetInt("usr_level", 3);             // the fresh store takes writes
     S::Save();
     ASSERT_TRUE(S::Close());
     ASSERT_TRUE(S::Open(dataDir));

@@ -45,10 +45,10 @@ TEST_F(TemplateTest, NestedInstanceWithOverridesAndReferences) {
   eng::GameObject* inner = go->FindChild("Renamed");
   ASSERT_NE(inner, nullptr);
   auto* w = inner->GetComponent<Widget>();
-  EXPECT_EQ(w->count, 5);          // from the override
-  EXPECT_EQ(w->label, "inner");    // from the inner template
+  EXPECT_EQ(w->count, 5);        // from the override
+  EXPECT_EQ(w->label, "inner");  // from the inner template
   EXPECT_EQ(w->kind, Widget::EKind::Big);
-  EXPECT_TRUE(w->awakeSawCount);   // fields are set before any hook runs
+  EXPECT_TRUE(w->awakeSawCount);                        // fields are set before any hook runs
   EXPECT_EQ(w->target.get(), inner->FindChild("Tip"));  // a path inside the inner template
   auto* outerW = go->GetComponent<Widget>();
   EXPECT_EQ(outerW->target.get(), inner->FindChild("Tip"));  // a path from the outer root
@@ -56,9 +56,7 @@ TEST_F(TemplateTest, NestedInstanceWithOverridesAndReferences) {
   EXPECT_FALSE(go->FindChild("Hidden")->activeSelf());
 }
 
-TEST_F(TemplateTest, LookupIgnoresLetterCase) {
-  EXPECT_NE(eng::Templates::Instantiate("fixtures/INNER"), nullptr);
-}
+TEST_F(TemplateTest, LookupIgnoresLetterCase) { EXPECT_NE(eng::Templates::Instantiate("fixtures/INNER"), nullptr); }
 
 struct BrokenCase {
   const char* file;

@@ -37,7 +37,8 @@ TEST_F(TextLabelTest, TemplateFields) {
   EXPECT_EQ(label->color(), eng::Color(1, 0, 0, 1));
   EXPECT_EQ(label->align(), eng::TextLabel3D::EAlign::Right);
 
-  auto bad = nlohmann::json::parse(R"({ "name": "Text", "components": [ { "type": "TextLabel3D", "align": "Middle" } ] })");
+  auto bad =
+      nlohmann::json::parse(R"({ "name": "Text", "components": [ { "type": "TextLabel3D", "align": "Middle" } ] })");
   EXPECT_EQ(eng::Templates::InstantiateJson(bad, "bad_label.json"), nullptr);
   EXPECT_NE(eng::Templates::LastError().find("bad_label.json"), std::string::npos);
   EXPECT_NE(eng::Templates::LastError().find("align"), std::string::npos);

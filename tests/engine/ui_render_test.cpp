@@ -62,7 +62,8 @@ class UiRender : public EngineTest {
 };
 
 TEST_F(UiRender, PanelsTextAndClipsLandWhereTheLayoutPutsThem) {
-  auto root = nlohmann::json::parse(R"({ "name": "Canvas", "components": [ { "type": "Canvas", "camera": "UI Camera" } ],
+  auto root =
+      nlohmann::json::parse(R"({ "name": "Canvas", "components": [ { "type": "Canvas", "camera": "UI Camera" } ],
     "children": [
       { "name": "Red", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
           "anchoredPosition": [100, 100], "sizeDelta": [200, 100] }, { "type": "Image", "color": "#FF0000" } ] },
@@ -80,7 +81,7 @@ TEST_F(UiRender, PanelsTextAndClipsLandWhereTheLayoutPutsThem) {
   Render();
   EXPECT_EQ(At(200, 150), glm::ivec3(255, 0, 0));
   EXPECT_EQ(At(50, 50), glm::ivec3(0, 0, 255));  // the scene's background around it
-  const glm::ivec3 half = At(500, 150);  // white at half alpha over blue
+  const glm::ivec3 half = At(500, 150);          // white at half alpha over blue
   EXPECT_NEAR(half.x, 128, 3);
   EXPECT_NEAR(half.z, 255, 3);
   EXPECT_EQ(At(150, 450), glm::ivec3(0, 255, 0));

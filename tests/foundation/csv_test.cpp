@@ -37,7 +37,8 @@ TEST(CsvGrammar, TableOfCases) {
       {"one row", "index,type\n3,Ball", {{{"index", "3"}, {"type", "Ball"}}}},
       {"tab separator", "index\ttype\n3\tBall", {{{"index", "3"}, {"type", "Ball"}}}},
       {"mixed separators", "a,b\tc\n1\t2,3", {{{"a", "1"}, {"b", "2"}, {"c", "3"}}}},
-      {"CR LF line ends", "index,type\r\n3,Ball\r\n4,Stick\r\n",
+      {"CR LF line ends",
+       "index,type\r\n3,Ball\r\n4,Stick\r\n",
        {{{"index", "3"}, {"type", "Ball"}}, {{"index", "4"}, {"type", "Stick"}}}},
       {"blank and space-only lines", "a\n\n   \n\t\r\n1\n\n", {{{"a", "1"}}}},
       {"spaces around values", "index,type\n 3 , Ball ", {{{"index", "3"}, {"type", "Ball"}}}},
@@ -87,10 +88,23 @@ TEST(CsvValues, IntegersTable) {
     int32_t value;
   };
   const Case cases[] = {
-      {"42", 42},          {" -7 ", -7},        {"+3", 3},          {"\t12\r", 12}, {"12abc", 0},
-      {"", 0},             {"  ", 0},           {"-", 0},           {"1.5", 0},     {"1e3", 0},
-      {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"2147483648", 0}, {"99999999999999999999", 0},
-      {"\"5\"", 0},        {"0x10", 0},         {"1 2", 0},
+      {"42", 42},
+      {" -7 ", -7},
+      {"+3", 3},
+      {"\t12\r", 12},
+      {"12abc", 0},
+      {"", 0},
+      {"  ", 0},
+      {"-", 0},
+      {"1.5", 0},
+      {"1e3", 0},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"2147483648", 0},
+      {"99999999999999999999", 0},
+      {"\"5\"", 0},
+      {"0x10", 0},
+      {"1 2", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -115,9 +129,9 @@ TEST(CsvValues, FloatsTable) {
     float value;
   };
   const Case cases[] = {
-      {"2.5", 2.5f}, {" -0.25 ", -0.25f}, {"+4", 4.0f}, {".5", 0.5f},  {"5.", 5.0f},   {"1e3", 1000.0f},
-      {"2.5E-1", 0.25f}, {"1.5e", 0.0f},  {".", 0.0f},  {"", 0.0f},    {"abc", 0.0f}, {"2,5", 0.0f},
-      {"inf", 0.0f}, {"nan", 0.0f},       {"0x1p3", 0.0f}, {"1e99", 0.0f}, {"\"2\"", 0.0f},
+      {"2.5", 2.5f},     {" -0.25 ", -0.25f}, {"+4", 4.0f},    {".5", 0.5f},   {"5.", 5.0f},    {"1e3", 1000.0f},
+      {"2.5E-1", 0.25f}, {"1.5e", 0.0f},      {".", 0.0f},     {"", 0.0f},     {"abc", 0.0f},   {"2,5", 0.0f},
+      {"inf", 0.0f},     {"nan", 0.0f},       {"0x1p3", 0.0f}, {"1e99", 0.0f}, {"\"2\"", 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

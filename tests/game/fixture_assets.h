@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/store_fixture.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/store_fixture.h"
 
 namespace mf::test {
 

@@ -129,7 +129,7 @@ TEST_F(GameStateTest, ClearOpensTheClearScreenOrTheGiftBox) {
 
 struct GiftCase {
   const char* name;
-  int curGift;        // row 3 costs 0 points; row 4 is past the end of the table
+  int curGift;  // row 3 costs 0 points; row 4 is past the end of the table
   float pointsSoFar;
   bool opensGiftBox;
   bool everyGiftWon = false;  // the player has collected every gift of the table

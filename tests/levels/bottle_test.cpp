@@ -1,8 +1,8 @@
 // What the player sees of a bottle, on fixture level 3 of tests/fixtures/hangs (a real
-// bottle for 1 ball and a fake one), and what counts into it (fixture level 5): the mouth stays open until the bottle is full, then
-// the lid comes on and is solid; the missing count stands on an opaque plate that reads at
-// 4.5:1 or better whatever the background; a fake bottle has a dark collar; a bottle that
-// reaches the floor goes off in a visible burst of glass.
+// bottle for 1 ball and a fake one), and what counts into it (fixture level 5): the mouth stays open until the bottle
+// is full, then the lid comes on and is solid; the missing count stands on an opaque plate that reads at 4.5:1 or
+// better whatever the background; a fake bottle has a dark collar; a bottle that reaches the floor goes off in a
+// visible burst of glass.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -53,16 +53,26 @@ TEST(LevelCheckTest, CatchesEveryKindOfFaultyLevel) {
   auto starts = [](const Order& o, int p) { return !o.empty() && o.front() == p; };
   const std::vector<Case> cases = {
       {"ramp first clears, gate first fails", 5, 2,
-       [&](const Order& o, float) { return o.size() < 2 ? (starts(o, 1) ? Outcome::Fail : Outcome::Undecided)
-                                                       : (starts(o, 2) ? Outcome::Clear : Outcome::Fail); }, ""},
+       [&](const Order& o, float) {
+         return o.size() < 2 ? (starts(o, 1) ? Outcome::Fail : Outcome::Undecided)
+                             : (starts(o, 2) ? Outcome::Clear : Outcome::Fail);
+       },
+       ""},
       {"a ball is left uncounted with every pin out", 5, 2,
-       [&](const Order& o, float gap) { return o.size() == 2 && gap == 0.0f ? Outcome::Undecided
-                                         : o.size() < 2 ? Outcome::Undecided : starts(o, 2) ? Outcome::Clear : Outcome::Fail; },
+       [&](const Order& o, float gap) {
+         return o.size() == 2 && gap == 0.0f ? Outcome::Undecided
+                : o.size() < 2               ? Outcome::Undecided
+                : starts(o, 2)               ? Outcome::Clear
+                                             : Outcome::Fail;
+       },
        "undecided with every pin out"},
       {"nothing clears it every time", 5, 2,
-       [&](const Order& o, float gap) { return o.size() < 2 ? Outcome::Undecided : gap < 0 ? Outcome::Clear : Outcome::Fail; },
+       [&](const Order& o, float gap) {
+         return o.size() < 2 ? Outcome::Undecided : gap < 0 ? Outcome::Clear : Outcome::Fail;
+       },
        "no order clears it every time"},
-      {"nothing fails it", 4, 2, [&](const Order& o, float) { return o.size() < 2 ? Outcome::Undecided : Outcome::Clear; },
+      {"nothing fails it", 4, 2,
+       [&](const Order& o, float) { return o.size() < 2 ? Outcome::Undecided : Outcome::Clear; },
        "no order fails it every time"},
       {"the first two levels need not fail", 2, 2,
        [&](const Order& o, float) { return o.size() < 2 ? Outcome::Undecided : Outcome::Clear; }, ""},
@@ -82,8 +92,12 @@ TEST(LevelCheckTest, CatchesEveryKindOfFaultyLevel) {
        },
        "clears with pin 3 left in"},
       {"a run crashed", 5, 2,
-       [&](const Order& o, float gap) { return o == Order{2, 1} && gap == 0.0f ? Outcome::Crashed
-                                         : o.size() < 2 ? Outcome::Undecided : starts(o, 2) ? Outcome::Clear : Outcome::Fail; },
+       [&](const Order& o, float gap) {
+         return o == Order{2, 1} && gap == 0.0f ? Outcome::Crashed
+                : o.size() < 2                  ? Outcome::Undecided
+                : starts(o, 2)                  ? Outcome::Clear
+                                                : Outcome::Fail;
+       },
        "runs did not finish"},
   };
   for (const Case& c : cases) {

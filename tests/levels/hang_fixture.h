@@ -82,7 +82,9 @@ class HangMendTest : public EngineTest {
     pointer.Run();
     EXPECT_TRUE(pin->isPull);
   }
-  int BallsInPlay() const { return level() ? static_cast<int>(level()->gameObject().GetComponentsInChildren<Ball>().size()) : 0; }
+  int BallsInPlay() const {
+    return level() ? static_cast<int>(level()->gameObject().GetComponentsInChildren<Ball>().size()) : 0;
+  }
 
   GameManager* gm = nullptr;
 };

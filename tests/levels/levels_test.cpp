@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "data/user_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/template.h"
-#include "data/user_manager.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball_gen.h"
@@ -51,65 +51,64 @@ void PrintTo(const PullCase& c, std::ostream* os) { *os << Name(c); }
 // balls would), each played with two of the seeds check-levels plays.
 std::vector<PullCase> Cases() {
   const std::vector<PullCase> orders = {
-      {1, {1}, "Clear", 0},  // one pin, one bottle
-      {2, {1, 2}, "Clear", 0},  // the bottle needs both chambers
-      {2, {2, 1}, "Clear", 0},
-      {3, {2, 1}, "Clear", 0},  // the ramp goes, then the balls drop straight in
-      {3, {1, 2}, "Fail", 0},  // the ramp rolls them past the bottle
-      {4, {2, 1}, "Clear", 0},  // the ramp goes, then the balls drop into the real bottle
-      {4, {1, 2}, "Fail", 0},  // the ramp pours them into the fake one
-      {5, {2, 1}, "Clear", 0},  // the trap ramp goes before the tripled balls come
-      {5, {1, 2}, "Fail", 0},  // the tripled balls roll into the hole
-      {6, {2, 1}, "Clear", 0},  // the ramp goes: the short way past the minus 3
-      {6, {1, 2}, "Fail", 0},  // the long way past the minus 10
-      {7, {2, 1}, "Clear", 0},  // the ramp goes: the big balls break on the divider
-      {7, {1, 2}, "Fail", 0},  // the ramp rolls them past it
-      {8, {3, 1, 2}, "Clear", 0},  // the ramp first, then the gates
-      {8, {1, 2, 3}, "Fail", 0},  // the right chamber empties into the hole
-      {9, {3, 1, 2}, "Clear", 0},  // the ramp first, then the gates
-      {9, {1, 2, 3}, "Fail", 0},  // the right balls end up in the left bottle
-      {10, {3, 2, 1}, "Clear", 0},  // the trap ramp first, then the gates
-      {10, {1, 2, 3}, "Fail", 0},  // the tripled balls roll into the hole
-      {11, {2, 1}, "Clear", 0},  // the ramp goes before the gate
-      {11, {1, 2}, "Fail", 0},  // the balls roll into the hole
-      {12, {2, 1}, "Clear", 0},  // the ramp goes before the gate
-      {12, {1, 2}, "Fail", 0},  // the balls roll into the fake bottle
-      {13, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
-      {13, {1, 2, 3}, "Fail", 0},  // the right balls cross to the left bottle
-      {14, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
-      {14, {1, 2, 3}, "Fail", 0},  // the right balls roll into the hole
-      {15, {3, 1, 2}, "Clear", 0},  // the ramp first, then both gates
-      {15, {1, 2, 3}, "Fail", 0},  // the balls roll to the floor
-      {16, {3, 2, 1}, "Clear", 0},  // the left ramp first, then the gates
-      {16, {1, 2, 3}, "Fail", 0},  // the multiplied balls pour into the right bottle
-      {17, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
-      {17, {1, 2, 3}, "Fail", 0},  // the right balls roll into the fake bottle
+      {1, {1}, "Clear", 0},                                     // one pin, one bottle
+      {2, {1, 2}, "Clear", 0},                                  // the bottle needs both chambers
+      {2, {2, 1}, "Clear", 0},        {3, {2, 1}, "Clear", 0},  // the ramp goes, then the balls drop straight in
+      {3, {1, 2}, "Fail", 0},                                   // the ramp rolls them past the bottle
+      {4, {2, 1}, "Clear", 0},         // the ramp goes, then the balls drop into the real bottle
+      {4, {1, 2}, "Fail", 0},          // the ramp pours them into the fake one
+      {5, {2, 1}, "Clear", 0},         // the trap ramp goes before the tripled balls come
+      {5, {1, 2}, "Fail", 0},          // the tripled balls roll into the hole
+      {6, {2, 1}, "Clear", 0},         // the ramp goes: the short way past the minus 3
+      {6, {1, 2}, "Fail", 0},          // the long way past the minus 10
+      {7, {2, 1}, "Clear", 0},         // the ramp goes: the big balls break on the divider
+      {7, {1, 2}, "Fail", 0},          // the ramp rolls them past it
+      {8, {3, 1, 2}, "Clear", 0},      // the ramp first, then the gates
+      {8, {1, 2, 3}, "Fail", 0},       // the right chamber empties into the hole
+      {9, {3, 1, 2}, "Clear", 0},      // the ramp first, then the gates
+      {9, {1, 2, 3}, "Fail", 0},       // the right balls end up in the left bottle
+      {10, {3, 2, 1}, "Clear", 0},     // the trap ramp first, then the gates
+      {10, {1, 2, 3}, "Fail", 0},      // the tripled balls roll into the hole
+      {11, {2, 1}, "Clear", 0},        // the ramp goes before the gate
+      {11, {1, 2}, "Fail", 0},         // the balls roll into the hole
+      {12, {2, 1}, "Clear", 0},        // the ramp goes before the gate
+      {12, {1, 2}, "Fail", 0},         // the balls roll into the fake bottle
+      {13, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the gates
+      {13, {1, 2, 3}, "Fail", 0},      // the right balls cross to the left bottle
+      {14, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the gates
+      {14, {1, 2, 3}, "Fail", 0},      // the right balls roll into the hole
+      {15, {3, 1, 2}, "Clear", 0},     // the ramp first, then both gates
+      {15, {1, 2, 3}, "Fail", 0},      // the balls roll to the floor
+      {16, {3, 2, 1}, "Clear", 0},     // the left ramp first, then the gates
+      {16, {1, 2, 3}, "Fail", 0},      // the multiplied balls pour into the right bottle
+      {17, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the gates
+      {17, {1, 2, 3}, "Fail", 0},      // the right balls roll into the fake bottle
       {18, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {18, {1, 2, 3, 4}, "Fail", 0},  // both chambers empty into the hole
-      {19, {2, 1, 3}, "Clear", 0},  // the ramp first: the big ball breaks on the divider
-      {19, {1, 2, 3}, "Fail", 0},  // the big ball rolls on to the minus block
-      {20, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the gates
-      {20, {1, 2, 3}, "Fail", 0},  // the tripled balls roll into the hole
-      {21, {2, 1}, "Clear", 0},  // the ramp goes: through the multiply block
-      {21, {1, 2}, "Fail", 0},  // the minus 20 takes every ball
-      {22, {3, 1, 2}, "Clear", 0},  // the left ramp first, then the gates
-      {22, {1, 2, 3}, "Fail", 0},  // the left balls roll into the fake bottle
+      {18, {1, 2, 3, 4}, "Fail", 0},   // both chambers empty into the hole
+      {19, {2, 1, 3}, "Clear", 0},     // the ramp first: the big ball breaks on the divider
+      {19, {1, 2, 3}, "Fail", 0},      // the big ball rolls on to the minus block
+      {20, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the gates
+      {20, {1, 2, 3}, "Fail", 0},      // the tripled balls roll into the hole
+      {21, {2, 1}, "Clear", 0},        // the ramp goes: through the multiply block
+      {21, {1, 2}, "Fail", 0},         // the minus 20 takes every ball
+      {22, {3, 1, 2}, "Clear", 0},     // the left ramp first, then the gates
+      {22, {1, 2, 3}, "Fail", 0},      // the left balls roll into the fake bottle
       {23, {4, 2, 1, 3}, "Clear", 0},  // the right ramp first, then the gates
-      {23, {1, 2, 3, 4}, "Fail", 0},  // the right balls roll into the hole
+      {23, {1, 2, 3, 4}, "Fail", 0},   // the right balls roll into the hole
       {24, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {24, {1, 2, 3, 4}, "Fail", 0},  // the balls change sides
-      {25, {3, 1, 2}, "Clear", 0},  // the right ramp first, then the big balls
-      {25, {1, 2, 3}, "Fail", 0},  // the big ball rolls into the hole
+      {24, {1, 2, 3, 4}, "Fail", 0},   // the balls change sides
+      {25, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the big balls
+      {25, {1, 2, 3}, "Fail", 0},      // the big ball rolls into the hole
       {26, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {26, {1, 2, 3, 4}, "Fail", 0},  // both chambers empty into the fake bottle
+      {26, {1, 2, 3, 4}, "Fail", 0},   // both chambers empty into the fake bottle
       {27, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {27, {1, 2, 3, 4}, "Fail", 0},  // the balls change sides through the hole
-      {28, {3, 1, 2}, "Clear", 0},  // the left ramp first, then the gates
-      {28, {1, 2, 3}, "Fail", 0},  // the left balls roll into the fake bottle
+      {27, {1, 2, 3, 4}, "Fail", 0},   // the balls change sides through the hole
+      {28, {3, 1, 2}, "Clear", 0},     // the left ramp first, then the gates
+      {28, {1, 2, 3}, "Fail", 0},      // the left balls roll into the fake bottle
       {29, {4, 3, 1, 2}, "Clear", 0},  // the ramp first, then the gates
-      {29, {1, 2, 3, 4}, "Fail", 0},  // the right balls cross to the left bottle
+      {29, {1, 2, 3, 4}, "Fail", 0},   // the right balls cross to the left bottle
       {30, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {30, {1, 2, 3, 4}, "Fail", 0},  // both chambers empty into the hole
+      {30, {1, 2, 3, 4}, "Fail", 0},   // both chambers empty into the hole
   };
   std::vector<PullCase> out;
   for (unsigned seed : {2u, 3u})
@@ -263,7 +262,8 @@ TEST_F(LevelTemplateTest, LevelTenCombinesEveryKindOfPiece) {
   });
   for (const char* kind : {"Divider", "MathBlock", "#Hole"}) EXPECT_TRUE(kinds.count(kind)) << kind;
   int multiply = 0, minus = 0;
-  for (auto* m : root->GetComponentsInChildren<MathBlock>()) (m->type == MathBlock::Etype::Multiple ? multiply : minus) += 1;
+  for (auto* m : root->GetComponentsInChildren<MathBlock>())
+    (m->type == MathBlock::Etype::Multiple ? multiply : minus) += 1;
   EXPECT_GE(multiply, 1);
   EXPECT_GE(minus, 1);
 }

@@ -61,7 +61,9 @@ class PiecesTest : public EngineTest {
     return balls.size() == 1 ? balls[0] : nullptr;
   }
   Bowl* FirstBowl() const { return level() && !level()->bowlList.empty() ? level()->bowlList[0].get() : nullptr; }
-  eng::GameObject* Find(const std::string& path) const { return level() ? level()->gameObject().FindChild(path) : nullptr; }
+  eng::GameObject* Find(const std::string& path) const {
+    return level() ? level()->gameObject().FindChild(path) : nullptr;
+  }
 
   // Runs `seconds` of game time, recording BallsMoved after every frame.
   std::vector<float> Trace(float seconds) {

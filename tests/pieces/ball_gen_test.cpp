@@ -32,7 +32,8 @@ TEST_F(BallGenTest, CountsJoinTheTotalAtOnceAndBallsComeOnePerFrame) {
   const std::map<std::string, int> qty{{"Gen A", 20}, {"Gen B", 15}, {"Gen C", 3}, {"Gen D", 3}, {"Keeper", 1}};
   for (int frame = 0; frame <= 22; ++frame) {
     auto counts = CountByGenerator();
-    for (auto& [name, n] : qty) EXPECT_EQ(counts[name], std::min(n, frame + 1)) << name << " after " << frame << " frames";
+    for (auto& [name, n] : qty)
+      EXPECT_EQ(counts[name], std::min(n, frame + 1)) << name << " after " << frame << " frames";
     EXPECT_EQ(counts.count("Gen E"), 0u);
     Frames(1);
   }

@@ -152,8 +152,8 @@ TEST_F(BallTest, FastSmallBallsDoNotPassThroughThinPieces) {
     float size, speed;
   };
   int n = 0;
-  for (Case c : {Case{"Slab", 0.3f, 15.0f}, Case{"Slab", 0.3f, 30.0f}, Case{"Slab", 0.3f, 80.0f}, Case{"Slab", 0.6f, 30.0f},
-                 Case{"Rod", 0.3f, 20.0f}, Case{"Rod", 0.5f, 30.0f}}) {
+  for (Case c : {Case{"Slab", 0.3f, 15.0f}, Case{"Slab", 0.3f, 30.0f}, Case{"Slab", 0.3f, 80.0f},
+                 Case{"Slab", 0.6f, 30.0f}, Case{"Rod", 0.3f, 20.0f}, Case{"Rod", 0.5f, 30.0f}}) {
     SCOPED_TRACE(std::string(c.shape) + " " + std::to_string(c.size) + " at " + std::to_string(c.speed));
     const float x = -6.0f + 2.5f * static_cast<float>(n++);
     eng::GameObject* target = eng::GameObject::Create(c.shape, &level()->transform());
@@ -225,7 +225,8 @@ TEST_F(BallInitTest, ResetClearsCountsAndKeepsTheVariant) {
   ball->OnInitBall(0.8f, false);
   auto shown = [&] {
     std::vector<std::string> names;
-    for (auto* r : ball->gameObject().GetComponentsInChildren<eng::MeshRenderer>()) names.push_back(r->gameObject().name());
+    for (auto* r : ball->gameObject().GetComponentsInChildren<eng::MeshRenderer>())
+      names.push_back(r->gameObject().name());
     return names;
   };
   ASSERT_EQ(shown().size(), 1u);

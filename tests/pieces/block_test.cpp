@@ -225,13 +225,13 @@ TEST(PieceTemplates, ShippedPiecesHaveTheirNamedPartsAndTags) {
     const char* tag;
     bool trigger;
   };
-  for (const Case& c : {Case{"Prefabs/Pieces/Multiply Block", "Collider", "MathBlock", true},
-                        Case{"Prefabs/Pieces/Multiply Block", "CloneExit", "CloneExit", true},
-                        Case{"Prefabs/Pieces/Minus Block", "Collider", "MathBlock", false},
-                        Case{"Prefabs/Pieces/Floor", "", "Floor", false},
-                        Case{"Prefabs/Pieces/Hole", "", "Hole", true}, Case{"Prefabs/Pieces/Exit", "", "Exit", true},
-                        Case{"Prefabs/Pieces/CloneExit", "", "CloneExit", true},
-                        Case{"Prefabs/Pieces/Divider", "", "", false}}) {
+  for (const Case& c :
+       {Case{"Prefabs/Pieces/Multiply Block", "Collider", "MathBlock", true},
+        Case{"Prefabs/Pieces/Multiply Block", "CloneExit", "CloneExit", true},
+        Case{"Prefabs/Pieces/Minus Block", "Collider", "MathBlock", false},
+        Case{"Prefabs/Pieces/Floor", "", "Floor", false}, Case{"Prefabs/Pieces/Hole", "", "Hole", true},
+        Case{"Prefabs/Pieces/Exit", "", "Exit", true}, Case{"Prefabs/Pieces/CloneExit", "", "CloneExit", true},
+        Case{"Prefabs/Pieces/Divider", "", "", false}}) {
     SCOPED_TRACE(c.tpl);
     eng::GameObject* go = eng::Templates::Instantiate(c.tpl);
     ASSERT_NE(go, nullptr) << eng::Templates::LastError();

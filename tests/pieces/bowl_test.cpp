@@ -61,8 +61,8 @@ TEST_F(BowlTest, TargetThreeCountsDownFillsAtTheThirdBallAndOnlyOnce) {
     int notifications;
     int emojis;
   };
-  const std::vector<Step> steps = {{"3", false, 0, 0}, {"2", false, 0, 0}, {"1", false, 0, 0},
-                                   {"", true, 1, 1},   {"", true, 1, 1}};
+  const std::vector<Step> steps = {
+      {"3", false, 0, 0}, {"2", false, 0, 0}, {"1", false, 0, 0}, {"", true, 1, 1}, {"", true, 1, 1}};
   float startY = bowl->transform().position().y;
   float labelY = LabelOf(bowl)->transform().position().y;
   for (size_t i = 0; i < steps.size(); ++i) {

@@ -87,7 +87,9 @@ class PiecesBTest : public EngineTest {
   Bowl* BowlAt(size_t i) const {
     return level() && i < level()->bowlList.size() ? level()->bowlList[i].get() : nullptr;
   }
-  eng::GameObject* Find(const std::string& path) const { return level() ? level()->gameObject().FindChild(path) : nullptr; }
+  eng::GameObject* Find(const std::string& path) const {
+    return level() ? level()->gameObject().FindChild(path) : nullptr;
+  }
   std::vector<Ball*> Balls() const {
     return level() ? level()->gameObject().GetComponentsInChildren<Ball>() : std::vector<Ball*>{};
   }

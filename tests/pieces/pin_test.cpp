@@ -32,7 +32,7 @@ struct DragCase {
   std::vector<glm::vec2> moves;  // successive pointer movements in world units
   float slide;                   // expected travel along the pivot's y
   bool pulled;
-  glm::vec2 worldMove;           // where that travel takes the pin in the world
+  glm::vec2 worldMove;  // where that travel takes the pin in the world
 };
 
 TEST_F(PinTest, APinSlidesOnlyByThePartsOfTheDragInItsPullDirection) {

@@ -28,7 +28,8 @@ using SmallBehaviourTest = PiecesBTest;
 
 TEST_F(SmallBehaviourTest, AnEffectGivesItselfBackToThePoolWhenItsParticlesStop) {
   // "Fx Quiet" is stored without a stop callback: the component asks for it.
-  for (std::string id : {"Prefabs/Fx/Fx Emoji 1", "Prefabs/Fx/Fx Emoji 5", "Prefabs/Fx/Fx BallDestroy", "Prefabs/Fx/Fx Quiet"}) {
+  for (std::string id :
+       {"Prefabs/Fx/Fx Emoji 1", "Prefabs/Fx/Fx Emoji 5", "Prefabs/Fx/Fx BallDestroy", "Prefabs/Fx/Fx Quiet"}) {
     SCOPED_TRACE(id);
     eng::Engine::Reset();
     GPoolManager* pool = GPoolManager::Inst();
@@ -90,7 +91,7 @@ TEST_F(SmallBehaviourTest, WithoutATargetABillboardLeavesItsNodeAlone) {
 TEST_F(SmallBehaviourTest, TheGamesPinBottleAndEmojiTemplatesLoadCleanly) {
   eng::Resources::SetAssetsDir(DefaultAssets());
   eng::Resources::ClearCache();
-  const std::vector<std::string> paths = {"Prefabs/Bowl/Bowl 0",    "Prefabs/Pieces/Pin",     "Prefabs/Fx/Fx Emoji",
+  const std::vector<std::string> paths = {"Prefabs/Bowl/Bowl 0",   "Prefabs/Pieces/Pin",    "Prefabs/Fx/Fx Emoji",
                                           "Prefabs/Fx/Fx Emoji 1", "Prefabs/Fx/Fx Emoji 2", "Prefabs/Fx/Fx Emoji 3",
                                           "Prefabs/Fx/Fx Emoji 4", "Prefabs/Fx/Fx Emoji 5"};
   for (const std::string& path : paths) {

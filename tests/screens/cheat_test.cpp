@@ -176,8 +176,9 @@ TEST_P(CheatGoTest, TheLevelJumpClosesTheEndScreensAndBuildsOnlyAPositiveLevel) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CheatGoTest,
-                         ::testing::Values(GoCase{"7", true, false}, GoCase{" 7 ", true, false}, GoCase{"0", false, false},
-                                           GoCase{"-4", false, false}, GoCase{"abc", false, true}, GoCase{"", false, true},
+                         ::testing::Values(GoCase{"7", true, false}, GoCase{" 7 ", true, false},
+                                           GoCase{"0", false, false}, GoCase{"-4", false, false},
+                                           GoCase{"abc", false, true}, GoCase{"", false, true},
                                            GoCase{"7x", false, true}, GoCase{"99999999999", false, true}));
 
 TEST_F(CheatTest, TheGeneratorOverrideIsCutAt1_3AndReachesOnlyGeneratorsThatAreNotBig) {
@@ -247,9 +248,11 @@ TEST_P(CheatRefusedGmTest, ABadOverrideStopsAtItsFieldKeepsTheModeAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, CheatRefusedGmTest,
                          ::testing::Values(RefusedCase{"big", "10", "not a number"}, RefusedCase{"0", "10", "above 0"},
-                                           RefusedCase{"-0.5", "10", "above 0"}, RefusedCase{"nan", "10", "not a number"},
-                                           RefusedCase{"0.5", "ten", "not a whole number"}, RefusedCase{"0.5", "0", "1 to 500"},
-                                           RefusedCase{"0.5", "501", "1 to 500"}, RefusedCase{"0.5", "-3", "1 to 500"}));
+                                           RefusedCase{"-0.5", "10", "above 0"},
+                                           RefusedCase{"nan", "10", "not a number"},
+                                           RefusedCase{"0.5", "ten", "not a whole number"},
+                                           RefusedCase{"0.5", "0", "1 to 500"}, RefusedCase{"0.5", "501", "1 to 500"},
+                                           RefusedCase{"0.5", "-3", "1 to 500"}));
 
 TEST_F(CheatTest, NextWithResetRebuildsTheLevelAndWithoutItAdvances) {
   Cheat* c = Play(4);

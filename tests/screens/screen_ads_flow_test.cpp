@@ -33,7 +33,8 @@ class ScreenAdsFlow : public InGameTest {
     req.pulls = {2, 1};  // the ramp first, then the gate: level 3 clears
     AutoplayResult r = PlayLevel(req);
     EXPECT_EQ(r.outcome, "Clear") << AutoplayLine(r);
-    EXPECT_TRUE(RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
+    EXPECT_TRUE(
+        RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
     return UILevelClear::Inst();
   }
   // Runs the actions and records whether an ad came on screen meanwhile.
@@ -84,10 +85,10 @@ TEST_F(ScreenAdsFlow, ContinueWithoutDoublingShowsAnInterstitialFirst) {
 struct AdCase {
   const char* name;
   AdBehaviour ads;
-  bool offered;        // the double-coin offer is shown (else its stand-in)
-  bool tryDouble;      // the player presses the offer
-  int gold;            // paid when the next level starts
-  int interstitials;   // shown on the way
+  bool offered;       // the double-coin offer is shown (else its stand-in)
+  bool tryDouble;     // the player presses the offer
+  int gold;           // paid when the next level starts
+  int interstitials;  // shown on the way
 };
 
 class ScreenAdsBehaviour : public ScreenAdsFlow, public ::testing::WithParamInterface<AdCase> {};
@@ -107,21 +108,20 @@ TEST_P(ScreenAdsBehaviour, EveryFlowReachesTheNextLevel) {
   EXPECT_FALSE(ads::Showing());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ads, ScreenAdsBehaviour,
-    ::testing::Values(
-        // No inventory: no offer, and no interstitial to wait for.
-        AdCase{"none", AdBehaviour::None, false, false, 12, 0},
-        // Interstitials never load: continue goes on at once.
-        AdCase{"fail_load", AdBehaviour::FailLoad, true, false, 12, 0},
-        AdCase{"fail_load_doubled", AdBehaviour::FailLoad, true, true, 24, 0},
-        // Ads report ready but fail to show: the video's reward is granted all the same; the
-        // interstitial's failed show leaves the button, and the next press goes on.
-        AdCase{"fail_show_doubled", AdBehaviour::FailShow, true, true, 24, 0},
-        AdCase{"fail_show", AdBehaviour::FailShow, true, false, 12, 0},
-        // Videos close without the reward: nothing doubled, and continue shows an interstitial.
-        AdCase{"no_reward", AdBehaviour::NoReward, true, true, 12, 1}),
-    [](const ::testing::TestParamInfo<AdCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ads, ScreenAdsBehaviour,
+                         ::testing::Values(
+                             // No inventory: no offer, and no interstitial to wait for.
+                             AdCase{"none", AdBehaviour::None, false, false, 12, 0},
+                             // Interstitials never load: continue goes on at once.
+                             AdCase{"fail_load", AdBehaviour::FailLoad, true, false, 12, 0},
+                             AdCase{"fail_load_doubled", AdBehaviour::FailLoad, true, true, 24, 0},
+                             // Ads report ready but fail to show: the video's reward is granted all the same; the
+                             // interstitial's failed show leaves the button, and the next press goes on.
+                             AdCase{"fail_show_doubled", AdBehaviour::FailShow, true, true, 24, 0},
+                             AdCase{"fail_show", AdBehaviour::FailShow, true, false, 12, 0},
+                             // Videos close without the reward: nothing doubled, and continue shows an interstitial.
+                             AdCase{"no_reward", AdBehaviour::NoReward, true, true, 12, 1}),
+                         [](const ::testing::TestParamInfo<AdCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace mf::test

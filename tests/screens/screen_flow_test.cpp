@@ -15,9 +15,9 @@
 #include "game/level.h"
 #include "screens/end_of_level_screen.h"
 #include "screens/hud_level.h"
-#include "screens/ui_manager.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
+#include "screens/ui_manager.h"
 #include "tests/game/in_game_fixture.h"
 
 namespace mf::test {
@@ -85,7 +85,8 @@ TEST_F(ScreenFlow, ClearingLevelOnePaysItsCoinsSavesAndLevelTwoStartsWithTheHudS
 TEST_F(ScreenFlow, TheClearScreenAnimatesTheGiftMeterAndCountsTheCoins) {
   AutoplayResult r = Play(1, {1});
   ASSERT_EQ(r.outcome, "Clear");
-  ASSERT_TRUE(RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
+  ASSERT_TRUE(
+      RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
   UILevelClear* clear = UILevelClear::Inst();
   eng::ui::Slider* meter = MeterOf(clear->gameObject());
   ASSERT_NE(meter, nullptr);
@@ -111,7 +112,8 @@ TEST_F(ScreenFlow, AFailedLevelShowsTheMeterAndNoCoinsAndRetryBuildsItAgain) {
   AutoplayResult r = Play(3, {1, 2});
   ASSERT_EQ(r.outcome, "Fail");
   eng::Ref<Level> failed = GameManager::Inst()->level();
-  ASSERT_TRUE(RunUntil([] { return UILevelFail::Inst() && UILevelFail::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
+  ASSERT_TRUE(
+      RunUntil([] { return UILevelFail::Inst() && UILevelFail::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
   UILevelFail* fail = UILevelFail::Inst();
   EXPECT_TRUE(failed) << "the failed level stays behind the screen";
   ASSERT_NE(MeterOf(fail->gameObject()), nullptr);
@@ -154,7 +156,8 @@ TEST_F(ScreenFlow, TheHudRestartBuildsTheLevelAgainAndCountsAFailure) {
 TEST_F(ScreenFlow, TheHudRestartClosesEveryEndOfLevelScreen) {
   AutoplayResult r = Play(3, {1, 2});
   ASSERT_EQ(r.outcome, "Fail");
-  ASSERT_TRUE(RunUntil([] { return UILevelFail::Inst() && UILevelFail::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
+  ASSERT_TRUE(
+      RunUntil([] { return UILevelFail::Inst() && UILevelFail::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
   // A gift box screen (made from its template, not pooled) stands there as well.
   eng::GameObject* giftBox = eng::GameObject::Create("Gift Box", UiManager::Inst()->tmPopup());
   giftBox->AddComponent<EndOfLevelScreen>();
@@ -193,7 +196,8 @@ TEST_F(ScreenFlow, WithAStoredGiftOutsideTheTableTheClearScreenShowsEveryGiftCol
   UserManager::Inst()->OnSave();
   AutoplayResult r = Play(1, {1});
   ASSERT_EQ(r.outcome, "Clear");
-  ASSERT_TRUE(RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
+  ASSERT_TRUE(
+      RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
   UILevelClear* clear = UILevelClear::Inst();
   EXPECT_FALSE(clear->gameObject().FindChild("Panel/GiftBox")->activeSelf());
   EXPECT_TRUE(clear->gameObject().FindChild("Panel/GiftBox (full)")->activeSelf());
@@ -209,13 +213,15 @@ TEST_F(ScreenFlow, TheScreensSoundsFollowTheSoundSetting) {
   UserManager::Inst()->OnSave();
   AutoplayResult r = Play(1, {1});
   ASSERT_EQ(r.outcome, "Clear");
-  ASSERT_TRUE(RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
+  ASSERT_TRUE(
+      RunUntil([] { return UILevelClear::Inst() && UILevelClear::Inst()->gameObject().activeInHierarchy(); }, 2.0f));
   auto sources = UILevelClear::Inst()->gameObject().GetComponentsInChildren<eng::AudioSource>(true);
   ASSERT_GE(sources.size(), 4u);  // click, coin tick, clear, fail
   for (eng::AudioSource* s : sources) EXPECT_TRUE(s->mute) << s->gameObject().name();
   for (eng::AudioSource* s : HudLevel::Inst()->gameObject().GetComponentsInChildren<eng::AudioSource>(true))
     EXPECT_TRUE(s->mute) << "the HUD came up with the sound off";
-  EXPECT_TRUE(UILevelClear::Inst()->gameObject().FindChild("Sounds/Clear")->GetComponent<eng::AudioSource>()->isPlaying())
+  EXPECT_TRUE(
+      UILevelClear::Inst()->gameObject().FindChild("Sounds/Clear")->GetComponent<eng::AudioSource>()->isPlaying())
       << "muted sounds still play, silently";
 }
 

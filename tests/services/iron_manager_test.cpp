@@ -11,13 +11,13 @@
 #include "app/options.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/input/pointer_system.h"
 #include "engine/input/scripted_pointer.h"
 #include "engine/render/camera.h"
 #include "engine/sdk/ad_sdk.h"
 #include "engine/sdk/deploy_settings.h"
 #include "engine/sdk/event_log.h"
-#include "engine/input/input.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/pin.h"
@@ -35,9 +35,7 @@ using eng::sdk::AdSdk;
 struct NotificationLog {
   std::vector<std::string> names;
   void Listen(AdSdk& sdk) {
-    auto add = [this](auto& event, const char* name) {
-      event.Add([this, name](auto&&...) { names.push_back(name); });
-    };
+    auto add = [this](auto& event, const char* name) { event.Add([this, name](auto&&...) { names.push_back(name); }); };
     add(sdk.onInterstitialAdReadyEvent, "interstitial ready");
     add(sdk.onInterstitialAdLoadFailedEvent, "interstitial load failed");
     add(sdk.onInterstitialAdOpenedEvent, "interstitial opened");
@@ -126,7 +124,8 @@ TEST_F(AdsTest, ARewardedVideoRaisesOpenedStartedEndedRewardedClosedFromLaterFra
   EXPECT_TRUE(notifications.names.empty()) << "nothing is raised inside the call that shows the ad";
   EXPECT_TRUE(Sdk().IsShowing());
   Frames(1);
-  EXPECT_EQ(notifications.Take("video"), (std::vector<std::string>{"video availability", "video opened", "video started"}));
+  EXPECT_EQ(notifications.Take("video"),
+            (std::vector<std::string>{"video availability", "video opened", "video started"}));
   Frames(60);
   EXPECT_TRUE(notifications.Take("video").empty()) << "the video is still playing";
   glm::vec2 lo, hi;
@@ -168,10 +167,10 @@ TEST_F(AdsTest, AnInterstitialRaisesOpenedShowSucceededClosedAndTheNextOneLoads)
 struct ModeCase {
   const char* name;
   AdBehaviour behaviour;
-  std::optional<bool> reward;       // the video's callback: error flag, or never called
-  bool rewardAtOnce;                // called before ShowRewardedVideo returned
+  std::optional<bool> reward;  // the video's callback: error flag, or never called
+  bool rewardAtOnce;           // called before ShowRewardedVideo returned
   std::vector<std::string> rewardFunnel;
-  bool interstitialShows;           // an overlay comes up (else the callback runs at once)
+  bool interstitialShows;  // an overlay comes up (else the callback runs at once)
   std::vector<std::string> interFunnel;
 };
 
@@ -225,7 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"none", AdBehaviour::None, true, true, {}, false, {}},
                       ModeCase{"fail_load", AdBehaviour::FailLoad, false, false, kVideoShown, false, {}},
                       // A video that fails to show still grants its reward.
-                      ModeCase{"fail_show", AdBehaviour::FailShow, false, false, {"af_rewarded_api_called"}, false,
+                      ModeCase{"fail_show",
+                               AdBehaviour::FailShow,
+                               false,
+                               false,
+                               {"af_rewarded_api_called"},
+                               false,
                                {"af_inters_api_called"}},
                       // Closed without the reward: told so, as when no video was there.
                       ModeCase{"no_reward", AdBehaviour::NoReward, true, false, kVideoShown, true, kInterShown}),

@@ -2,12 +2,12 @@
 // when its owner goes away, so a failed assertion never leaves a game running that holds
 // the test runner's output pipe open.
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace mf::test {

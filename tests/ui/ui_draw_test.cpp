@@ -20,7 +20,8 @@ eng::RenderFrame Gathered() {
 TEST_F(UiTest, AScreenOfPanelsTextAndIconsIsOneBatchInHierarchyOrder) {
   eng::GameObject* uiCam = eng::GameObject::Create("UI Camera");
   uiCam->AddComponent<eng::Camera>()->overlay = true;
-  nlohmann::json root = nlohmann::json::parse(R"({ "name": "Canvas", "components": [ { "type": "Canvas", "camera": "UI Camera" } ],
+  nlohmann::json root =
+      nlohmann::json::parse(R"({ "name": "Canvas", "components": [ { "type": "Canvas", "camera": "UI Camera" } ],
     "children": [
       { "name": "Back", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
                                         { "type": "Image", "color": "#FF0000" } ] },
@@ -91,8 +92,8 @@ TEST_F(UiTest, AFilledBarShowsItsShareAndSlicedCornersKeepTheirSize) {
   eng::RenderFrame f = Gathered();
   const auto& v = f.ui.at(0).vertices;
   ASSERT_EQ(v.size(), size_t(6 * (1 + 1 + 9)));
-  EXPECT_EQ(v[1].position, glm::vec2(100, 0));    // a quarter of 400 from the left
-  EXPECT_EQ(v[6].position, glm::vec2(0, 300));    // the upper half of the column
+  EXPECT_EQ(v[1].position, glm::vec2(100, 0));  // a quarter of 400 from the left
+  EXPECT_EQ(v[6].position, glm::vec2(0, 300));  // the upper half of the column
   EXPECT_EQ(v[8].position, glm::vec2(40, 500));
   // The panel's lower-left corner piece: 60 sprite pixels at half a unit each.
   EXPECT_EQ(v[12].position, glm::vec2(100, 600));

@@ -135,7 +135,8 @@ TEST_F(UiTest, ABrokenInterfaceTemplateNamesTheFileAndField) {
   nlohmann::json bad = nlohmann::json::parse(R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ],
       "children": [ { "name": "B", "components": [ { "type": "Image", "imageType": "Round" } ] } ] })");
   EXPECT_EQ(eng::Templates::InstantiateJson(bad, "Prefabs/UI/Broken.json", nullptr), nullptr);
-  EXPECT_NE(eng::Templates::LastError().find("Prefabs/UI/Broken.json: /children/0/components/0/imageType"), std::string::npos)
+  EXPECT_NE(eng::Templates::LastError().find("Prefabs/UI/Broken.json: /children/0/components/0/imageType"),
+            std::string::npos)
       << eng::Templates::LastError();
 }
 

@@ -74,7 +74,7 @@ TEST_F(UiTest, ASliderValueDrivesItsFillAndDraggingSetsIt) {
   float told = -1.0f;
   volume->onValueChanged.push_back([&](float v) { told = v; });
   const glm::vec2 v = CentreOnScreen(&volume->gameObject());
-  Drag(v, v + glm::vec2(100, 0), 5);  // 3/4 of the way along
+  Drag(v, v + glm::vec2(100, 0), 5);       // 3/4 of the way along
   EXPECT_FLOAT_EQ(volume->value(), 8.0f);  // 7.5 rounds to a whole number
   EXPECT_FLOAT_EQ(told, 8.0f);
 }
@@ -119,14 +119,25 @@ TEST(UiNumberFormat, PercentAndGroupedNumbersAsAnEnglishPhoneShowsThem) {
     double value;
     const char* text;
   } cases[] = {
-      {"{0:P0}", 0.6, "60%"},         {"{0:P0}", 0.4, "40%"},           {"{0:P0}", 1.0, "100%"},
-      {"{0:P0}", 0.0, "0%"},          {"{0:P0}", 2.0 / 3.0, "67%"},     {"{0:P1}", 0.125, "12.5%"},
-      {"{0:P0}", 12.5, "1,250%"},     {"{0:N0}", 1234, "1,234"},        {"{0:N0}", 1234567, "1,234,567"},
-      {"{0:N0}", 0, "0"},             {"{0:N0}", 999, "999"},           {"{0:N0}", -1234.5, "-1,235"},
-      {"{0:N2}", 1234.5, "1,234.50"}, {"+{0:N0}", 60, "+60"},           {"{0}", 7, "7"},
+      {"{0:P0}", 0.6, "60%"},
+      {"{0:P0}", 0.4, "40%"},
+      {"{0:P0}", 1.0, "100%"},
+      {"{0:P0}", 0.0, "0%"},
+      {"{0:P0}", 2.0 / 3.0, "67%"},
+      {"{0:P1}", 0.125, "12.5%"},
+      {"{0:P0}", 12.5, "1,250%"},
+      {"{0:N0}", 1234, "1,234"},
+      {"{0:N0}", 1234567, "1,234,567"},
+      {"{0:N0}", 0, "0"},
+      {"{0:N0}", 999, "999"},
+      {"{0:N0}", -1234.5, "-1,235"},
+      {"{0:N2}", 1234.5, "1,234.50"},
+      {"+{0:N0}", 60, "+60"},
+      {"{0}", 7, "7"},
       {"x{0:N0} coins", 2500, "x2,500 coins"},
   };
-  for (const Case& c : cases) EXPECT_EQ(eng::ui::FormatNumber(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(eng::ui::FormatNumber(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
 }
 
 TEST_F(UiTest, TweensAndAnimationStatesMoveScaleAndFadeInterfaceObjects) {
