@@ -35,48 +35,13 @@ std::string Output(const std::string& cmd) {
   return out;
 }
 
-// A private Xvfb display for this test alone: its clicks and typing must not reach the windows
-// of other windowed tests running at the same time (the X pointer is shared by a display).
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[16] = {0};
-    const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
-    close(fds[0]);
-    std::string number(buf, n > 0 ? size_t(n) : 0);
-    number.erase(number.find_last_not_of(" \n") + 1);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~PrivateDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
 TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
   if (!Tool("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
-  if (!Tool("command -v Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
-  PrivateDisplay x;
-  ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
-  const std::string display = "DISPLAY=" + x.name() + " ";
+  // The display make test runs under; the end-to-end tests take its one pointer in turn.
+  const char* shown = std::getenv("DISPLAY");
+  if (!shown || !*shown) GTEST_SKIP() << "no X display (make test runs this under Xvfb)";
+  const std::string xName = shown;
+  const std::string display = "DISPLAY=" + xName + " ";
 
   fs::path dir = fs::temp_directory_path() / ("mf-e2e-cheat-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -84,7 +49,6 @@ TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
   const std::string data = (dir / "data").string();
   // The game is owned by the test: killed and reaped however the test ends.
   test::ChildProcess child;
-  const std::string xName = x.name();
   ASSERT_TRUE(child.Start(MF_BINARY, {"--window", "720x1280", "--data-dir", data, "--cheats"}, [&] {
     unsetenv("SDL_VIDEODRIVER");  // a real X11 window
     setenv("DISPLAY", xName.c_str(), 1);
