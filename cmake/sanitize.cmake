@@ -16,4 +16,8 @@ if(MF_FUZZ)
     message(FATAL_ERROR "MF_FUZZ needs clang (libFuzzer): configure with CXX=clang++ CC=clang")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link -Wno-unknown-warning-option)
+  # clang 14 cannot assemble the coroutine frames of the ball's cloning routine with both the
+  # fuzzer's coverage and UndefinedBehaviorSanitizer on ("Cannot represent a difference across
+  # sections"); that one file keeps AddressSanitizer only. No fuzz target reaches it.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/pieces/ball.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=undefined)
 endif()
