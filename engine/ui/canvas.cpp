@@ -12,7 +12,7 @@
 namespace eng::ui {
 
 MF_REGISTER_COMPONENT(Canvas, Field("referenceResolution", &Canvas::referenceResolution),
-                      Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight), Field("camera", &Canvas::cameraName));
+                      Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight), Field("fitInside", &Canvas::fitInside), Field("camera", &Canvas::cameraName));
 MF_REGISTER_COMPONENT(CanvasGroup, Field("alpha", &CanvasGroup::alpha),
                       Field("interactable", &CanvasGroup::interactable),
                       Field("blocksRaycasts", &CanvasGroup::blocksRaycasts));
@@ -36,6 +36,7 @@ void Canvas::Awake() {
 
 float Canvas::ScaleFor(glm::vec2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  if (fitInside) return std::fmin(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   const float logW = std::log2(screen.x / referenceResolution.x);
   const float logH = std::log2(screen.y / referenceResolution.y);
   const float m = std::fmin(std::fmax(matchWidthOrHeight, 0.0f), 1.0f);

@@ -30,6 +30,9 @@ class Canvas : public Component {
  public:
   glm::vec2 referenceResolution{720.0f, 1280.0f};
   float matchWidthOrHeight = 0.0f;  // 0: width decides, 1: height decides
+  // The whole reference rectangle stays on screen: on a wide window the height decides, on a
+  // phone the width (the screen's shorter side relative to the reference wins).
+  bool fitInside = false;
   std::string cameraName;           // template field "camera": the name of the overlay camera's object
   Ref<Camera> camera;               // found by that name when the canvas comes up
   std::vector<std::function<void(glm::vec2)>> onResize;  // new size in canvas units

@@ -142,3 +142,27 @@ TEST_F(UiTest, ABrokenInterfaceTemplateNamesTheFileAndField) {
 
 }  // namespace
 }  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+// A canvas that keeps its whole reference rectangle on screen: phones scale by width, wide
+// windows by height, so nothing is cut off on a desktop window.
+TEST(CanvasFit, FitInsideKeepsTheReferenceRectangleOnScreen) {
+  struct Case {
+    glm::vec2 screen;
+    float scale;
+  };
+  eng::ui::Canvas canvas;
+  canvas.fitInside = true;
+  for (const Case& c : {Case{{720, 1280}, 1.0f}, Case{{1080, 2400}, 1.5f}, Case{{1280, 720}, 0.5625f},
+                        Case{{1920, 1080}, 0.84375f}}) {
+    SCOPED_TRACE(c.screen.x);
+    EXPECT_FLOAT_EQ(canvas.ScaleFor(c.screen), c.scale);
+  }
+  canvas.fitInside = false;  // width decides: a wide window would cut the top and bottom off
+  EXPECT_FLOAT_EQ(canvas.ScaleFor({1280, 720}), 1280.0f / 720.0f);
+}
+
+}  // namespace
+}  // namespace mf::test
