@@ -15,25 +15,17 @@
 
 #include "engine/store/store.h"
 #include "support/child_process.h"
+#include "support/shell.h"
 
 namespace mf {
 namespace {
 
+using test::Output;
+using test::Tool;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-bool Tool(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()) == 0; }
-
-std::string Output(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
 
 TEST(WindowedCheatTest, ATesterJumpsToLevelThreeThroughThePanel) {
   if (!Tool("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";

@@ -26,9 +26,13 @@
 #include "pieces/pin.h"
 #include "tests/support/child_process.h"
 #include "tests/support/engine_fixture.h"
+#include "support/shell.h"
 
 namespace mf {
 namespace {
+
+using test::Output;
+using test::Tool;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -58,16 +62,6 @@ glm::vec2 ToScreen(const glm::vec3& world) {
 
 class WindowedDragTest : public test::EngineTest {
  protected:
-  bool Tool(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()) == 0; }
-  std::string Output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[256];
-      while (fgets(buf, sizeof buf, p)) out += buf;
-      pclose(p);
-    }
-    return out;
-  }
 
   // Lays out level 1 headless (the conversions are the same as in the window).
   LevelOneLayout Measure() {

@@ -28,9 +28,13 @@
 #include "screens/ui_level_fail.h"
 #include "screens/ui_screens.h"
 #include "tests/support/engine_fixture.h"
+#include "support/shell.h"
 
 namespace mf {
 namespace {
+
+using test::Output;
+using test::Tool;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -84,17 +88,6 @@ struct GameProcess {
 
 class WindowedFlowTest : public test::EngineTest {
  protected:
-  bool Tool(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()) == 0; }
-  std::string Output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[256];
-      while (fgets(buf, sizeof buf, p)) out += buf;
-      pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-  }
 
   Drag PinDrag(int n) {
     Level* level = GameManager::Inst()->level();
