@@ -15,34 +15,21 @@
 #include "game/level.h"
 #include "pieces/ball.h"
 #include "pieces/pin.h"
+#include "tests/game/fixture_assets.h"
 #include "tests/support/engine_fixture.h"
 
 namespace mf::test {
 
-// The game's assets with the hang fixture levels in place of the game's own.
+// The game's assets with the hang fixture levels in place of the game's own, made once per
+// test run and removed when it ends.
 inline const std::string& HangAssets() {
-  static const std::string dir = [] {
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "marblefall-hangs-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::string();
-    fs::path root(pattern);
-    std::error_code ec;
-    fs::path game = fs::path(DefaultAssets()) / "Resources";
-    fs::create_directories(root / "Resources", ec);
-    for (const char* part : {"Prefabs", "Model", "Emoji", "Sounds", "Data"})
-      if (fs::exists(game / part)) fs::copy(game / part, root / "Resources" / part, fs::copy_options::recursive, ec);
-    fs::remove_all(root / "Resources" / "Prefabs" / "Level", ec);
-    fs::copy(fs::path(Fixtures("hangs")) / "Resources", root / "Resources",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    static struct Cleanup {
-      fs::path p;
-      ~Cleanup() {
-        std::error_code e;
-        fs::remove_all(p, e);
-      }
-    } cleanup{root};
-    return root.string();
-  }();
+  static const std::string dir = AssetsWithLevels(Fixtures("hangs"));
+  static struct Cleanup {
+    ~Cleanup() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup;
   return dir;
 }
 
