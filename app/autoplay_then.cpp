@@ -1,15 +1,20 @@
 #include "app/autoplay_then.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/input/scripted_pointer.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "screens/ad_gateway.h"
 #include "screens/gift_box.h"
 #include "screens/hud_level.h"
+#include "screens/shop.h"
+#include "screens/shop_node.h"
 #include "screens/ui_hint.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
@@ -73,13 +78,164 @@ bool Done(const std::string& action) {
   return true;  // double and restart: one press, and any ad it brought is over
 }
 
-// A press and a release at the button's centre, through the engine's pointer path.
-void Press(eng::ui::Button& b) {
+// A press and a release at the element's centre, through the engine's pointer path.
+void Press(eng::ui::Selectable& b) {
   glm::vec4 r(0.0f);
   if (!eng::ui::System().ScreenRect(&b.gameObject(), r)) return;
   eng::ScriptedPointer pointer;
   pointer.PressScreen({r.x + r.z * 0.5f, r.y + r.w * 0.5f}).Release();
   pointer.Run(kDt);
+}
+
+// One press of the game's buttons: waits (up to `limit` frames) until `find` gives an
+// element that can be pressed, presses it, closes any ad that follows, and presses again
+// when nothing happened, until `done` says it had its effect.
+struct PressStep {
+  std::string what;  // for the error line
+  std::function<eng::ui::Selectable*()> find;
+  std::function<bool()> done;
+};
+
+bool RunPress(const PressStep& step, int limit, std::string& error) {
+  int presses = 0, quiet = 0;
+  for (int frame = 0; frame < limit; ++frame) {
+    if (ads::Showing()) {
+      // A player waits out the countdown and closes the ad with its own button.
+      ads::PressClose();
+      quiet = 0;
+      Step();
+      continue;
+    }
+    if (presses > 0 && ++quiet >= kSettleFrames) {
+      if (step.done()) return true;
+      if (presses >= kMaxPresses) break;
+    }
+    eng::ui::Selectable* b = step.find();
+    if (b && (presses == 0 || quiet >= kSettleFrames) && eng::ui::System().Pressable(b)) {
+      Press(*b);
+      ++presses;
+      quiet = 0;
+      continue;
+    }
+    Step();
+  }
+  error = presses == 0 ? eng::Format("the \"{0}\" button never became pressable", step.what)
+                       : eng::Format("pressing \"{0}\" {1} times did not move the game on", step.what, presses);
+  return false;
+}
+
+// ---- the shop: "shop" opens it, "shop:stick" shows a tab, "shop:ball:3" chooses a skin
+// and closes it ----
+
+struct ShopAction {
+  bool valid = false;
+  std::string tab;  // "" (the tab it opens on), "Ball" or "Stick"
+  int skin = -1;    // -1: choose nothing and leave the shop open
+};
+
+ShopAction ParseShopAction(const std::string& action) {
+  ShopAction a;
+  if (action == "shop") {
+    a.valid = true;
+    return a;
+  }
+  for (const char* tab : {"ball", "stick"}) {
+    const std::string prefix = std::string("shop:") + tab;
+    if (action.rfind(prefix, 0) != 0) continue;
+    a.tab = tab[0] == 'b' ? "Ball" : "Stick";
+    const std::string rest = action.substr(prefix.size());
+    if (rest.empty()) {
+      a.valid = true;
+    } else if (rest.size() >= 2 && rest.size() <= 4 && rest[0] == ':' &&
+               rest.find_first_not_of("0123456789", 1) == std::string::npos) {
+      a.skin = std::stoi(rest.substr(1));
+      a.valid = true;
+    }
+  }
+  return a;
+}
+
+eng::ui::Toggle* ShopTab(const std::string& tab) {
+  Shop* shop = Shop::Inst();
+  eng::GameObject* go = Shown(shop) ? shop->gameObject().FindChild("Panel/Toggles/" + tab) : nullptr;
+  return go ? go->GetComponent<eng::ui::Toggle>() : nullptr;
+}
+
+ShopNode* ShopCell(int skin) {
+  Shop* shop = Shop::Inst();
+  eng::GameObject* tab = Shown(shop) ? shop->_currentTap.get() : nullptr;
+  if (!tab) return nullptr;
+  for (ShopNode* cell : tab->GetComponentsInChildren<ShopNode>(false))
+    if (cell->index() == skin) return cell;
+  return nullptr;
+}
+
+// Drags the tab's grid, as a thumb would, until the cell sits inside its viewport.
+void ScrollIntoView(ShopNode& cell) {
+  auto* scroll = cell.gameObject().GetComponentInParent<eng::ui::ScrollRect>();
+  if (!scroll || !scroll->viewport) return;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    glm::vec4 view(0.0f), r(0.0f);
+    if (!eng::ui::System().ScreenRect(&scroll->viewport->gameObject(), view) ||
+        !eng::ui::System().ScreenRect(&cell.gameObject(), r))
+      return;
+    const float viewMid = view.y + view.w * 0.5f, cellMid = r.y + r.w * 0.5f;
+    const float margin = r.w * 0.6f;
+    if (cellMid > view.y + margin && cellMid < view.y + view.w - margin) return;
+    const float move = std::clamp(viewMid - cellMid, -view.w * 0.4f, view.w * 0.4f);
+    const glm::vec2 from(view.x + view.z * 0.5f, viewMid - move * 0.5f);
+    eng::ScriptedPointer pointer;
+    pointer.PressScreen(from).MoveScreen(from + glm::vec2(0.0f, move), 20).Hold(10).Release();
+    pointer.Run(kDt);
+    for (int f = 0; f < 20; ++f) Step();
+  }
+}
+
+bool PlayShop(const ShopAction& a, int limit, std::string& error) {
+  if (!Shown(Shop::Inst())) {
+    PressStep open{"shop",
+                   [] {
+                     HudLevel* hud = HudLevel::Inst();
+                     return Shown(hud) ? ButtonAt(hud->gameObject().FindChild("Button (shop)")) : nullptr;
+                   },
+                   [] { return Shown(Shop::Inst()); }};
+    if (!RunPress(open, limit, error)) return false;
+  }
+  if (!a.tab.empty()) {
+    eng::ui::Toggle* tab = ShopTab(a.tab);
+    if (!tab) {
+      error = eng::Format("the shop has no \"{0}\" tab", a.tab);
+      return false;
+    }
+    if (!tab->isOn && !RunPress({"shop tab " + a.tab, [&] { return ShopTab(a.tab); },
+                                 [&] { return ShopTab(a.tab) && ShopTab(a.tab)->isOn; }},
+                                limit, error))
+      return false;
+  }
+  if (a.skin < 0) return true;
+  ShopNode* cell = ShopCell(a.skin);
+  if (!cell) {
+    error = eng::Format("the shop's {0} tab has no skin {1}", a.tab, a.skin);
+    return false;
+  }
+  if (cell->IsLock()) {
+    error = eng::Format("the {0} skin {1} is locked: it has not come out of a gift box yet", a.tab, a.skin);
+    return false;
+  }
+  ScrollIntoView(*cell);
+  const std::string what = eng::Format("shop {0} {1}", a.tab, a.skin);
+  if (!cell->toggle->isOn &&
+      !RunPress({what, [&] { return ShopCell(a.skin) ? ShopCell(a.skin)->toggle.get() : nullptr; },
+                 [&] { return ShopCell(a.skin) && ShopCell(a.skin)->toggle->isOn; }},
+                limit, error))
+    return false;
+  PressStep close{"shop done",
+                  [] {
+                    Shop* shop = Shop::Inst();
+                    return Shown(shop) ? ButtonAt(shop->gameObject().FindChild("Panel/Button (done)")) : nullptr;
+                  },
+                  [] { return !Shown(Shop::Inst()); }};
+  return RunPress(close, limit, error);
 }
 
 }  // namespace
@@ -92,44 +248,20 @@ const std::vector<std::string>& ThenActionNames() {
 
 bool IsThenAction(const std::string& name) {
   const auto& n = ThenActionNames();
-  return std::find(n.begin(), n.end(), name) != n.end();
+  return std::find(n.begin(), n.end(), name) != n.end() || ParseShopAction(name).valid;
 }
 
 ThenResult PlayThen(const std::vector<std::string>& actions, float secondsPerAction) {
   ThenResult result;
   const int limit = static_cast<int>(secondsPerAction / kDt);
   for (const std::string& action : actions) {
-    int presses = 0, quiet = 0;
-    bool done = false;
-    for (int frame = 0; frame < limit && !done; ++frame) {
-      if (ads::Showing()) {
-        // A player waits out the countdown and closes the ad with its own button.
-        ads::PressClose();
-        quiet = 0;
-        Step();
-        continue;
-      }
-      if (presses > 0 && ++quiet >= kSettleFrames) {
-        if (Done(action)) {
-          done = true;
-          break;
-        }
-        if (presses >= kMaxPresses) break;
-      }
-      eng::ui::Button* b = ButtonFor(action);
-      if (b && (presses == 0 || quiet >= kSettleFrames) && eng::ui::System().Pressable(b)) {
-        Press(*b);
-        ++presses;
-        quiet = 0;
-        continue;
-      }
-      Step();
+    if (ShopAction shop = ParseShopAction(action); shop.valid) {
+      if (!PlayShop(shop, limit, result.error)) return result;
+      continue;
     }
-    if (!done) {
-      result.error = presses == 0 ? eng::Format("the \"{0}\" button never became pressable", action)
-                                  : eng::Format("pressing \"{0}\" {1} times did not move the game on", action, presses);
-      return result;
-    }
+    PressStep step{action, [&] { return static_cast<eng::ui::Selectable*>(ButtonFor(action)); },
+                   [&] { return Done(action); }};
+    if (!RunPress(step, limit, result.error)) return result;
   }
   result.ok = true;
   return result;

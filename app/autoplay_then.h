@@ -13,6 +13,10 @@
 //   hint     the hint panel's hint button (an interstitial may come first, then the hand)
 //   skip     the hint panel's skip button (a rewarded video follows; the next level starts)
 //   settings the HUD's settings button (the settings screen opens)
+//   shop     the HUD's shop button (the shop opens on its first tab)
+//   shop:ball, shop:stick      the shop's tab (opening the shop first)
+//   shop:ball:N, shop:stick:N  choose skin N on that tab (scrolling to its cell) and close
+//            the shop with its done button; a new choice builds the level again
 #pragma once
 #include <string>
 #include <vector>
@@ -20,7 +24,7 @@
 namespace mf {
 
 const std::vector<std::string>& ThenActionNames();
-bool IsThenAction(const std::string& name);
+bool IsThenAction(const std::string& name);  // one of the names, or a shop action
 
 struct ThenResult {
   bool ok = false;

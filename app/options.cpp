@@ -90,7 +90,9 @@ std::string UsageText() {
          "                      each action: next (continue), double (double the coins), retry (play\n"
          "                      the failed level again), restart (the HUD's restart), hint (the hint\n"
          "                      panel's hint), skip (the hint panel's skip), settings (the HUD's settings),\n"
-         "                      gift (open the full gift box with a video), decline (leave it shut)\n"
+         "                      gift (open the full gift box with a video), decline (leave it shut),\n"
+         "                      shop (open the shop), shop:ball or shop:stick (its tab), shop:ball:N or\n"
+         "                      shop:stick:N (choose skin N and close the shop)\n"
          "  --pull-gap S      autoplay: pull the next pin S seconds after the last (default: when the balls rest)\n"
          "  --out FILE        output file (screenshot)\n"
          "  --window WxH      window size (default 720x1280)\n"
@@ -162,7 +164,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!ParseActions(v, o.then))
         return error =
                    "--then takes actions like next,double (next, double, retry, restart, hint, skip, settings, gift, "
-                   "decline), got '" +
+                   "decline, shop, shop:ball:N, shop:stick:N), got '" +
                    eng::ShortText(v) + "'",
                false;
     } else if (a == "--pull-gap") {

@@ -15,6 +15,7 @@
 #include "game/level.h"
 #include "screens/ad_gateway.h"
 #include "screens/screen_motion.h"
+#include "screens/shop_node.h"
 #include "screens/ui_manager.h"
 #include "services/analytics.h"
 
@@ -146,6 +147,8 @@ void GiftBoxOpen::OnEnable() {
 }
 
 void GiftBoxOpen::OnDisplayItem(const GiftRewardData& gift) {
+  // The same picture the shop shows for the skin.
+  if (_rewardImg) _rewardImg->sprite = ShopItemPicture(gift.Type(), gift.Reward_Index());
   if (_tmTxt)
     for (eng::Transform* child : _tmTxt->transform().children())
       child->gameObject()->SetActive(child->gameObject()->name() == "Image (" + gift.Type() + ")");

@@ -9,6 +9,7 @@
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "screens/end_of_level_screen.h"
+#include "screens/shop.h"
 #include "screens/ui_manager.h"
 #include "screens/ui_setting.h"
 
@@ -66,6 +67,6 @@ void HudLevel::OnReset() {
 }
 
 void HudLevel::OnPause() { UISetting::OnCreate(); }
-void HudLevel::OnAppearance() { eng::log::Info("HUD: the shop is not part of this build yet"); }
+void HudLevel::OnAppearance() { Shop::OnCreate(); }
 
 }  // namespace mf

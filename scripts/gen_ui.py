@@ -347,14 +347,18 @@ def gift_box_filled():
 
 
 def gift_box_open():
-    item = lambda name, sprite, size, color: node(name, rect((0.5, 0.5), None, (0, 0), size), image(sprite, color, sliced=0.5 if sprite == "UI/Rounded" else None))
+    # "Animation" holds one glow per kind of gift, behind the won skin's picture.
+    glow = lambda name, color: node(name, rect((0.5, 0.5), None, (0, 0), (560, 560)), image("UI/Burst", color))
     kids = [banner(GREEN, GREEN_LIP),
-            node("Image (unlockItem)", rect((0.5, 1), (0.5, 0.5), (0, -300), (520, 520)), image("UI/Burst", "#FFE9A0A0")),
-            node("Animation", rect((0.5, 1), (0.5, 0.5), (0, -300), (300, 300)), children=[
-                item("Image (Ball)", "UI/Circle", (200, 200), "#3E8EF7"),
-                item("Image (Stick)", "UI/Rounded", (280, 60), "#B9C2D6"),
+            node("Animation", rect((0.5, 1), (0.5, 0.5), (0, -310), (300, 300)), children=[
+                glow("Image (Ball)", "#9FD0FFB0"),
+                glow("Image (Stick)", "#FFE9A0C0"),
             ]),
-            node("Text (item)", rect((0.5, 1), (0.5, 1), (0, -500), (520, 80)), text("NEW Ball #1", 48, INK, shadow=False)),
+            node("Image (unlockItem)", rect((0.5, 1), (0.5, 0.5), (0, -310), (320, 320)),
+                 image("Atlas/InGame/ShopItem/Balls/Ball-1", WHITE, preserveAspect=True)),
+            node("Text (item)", rect((0.5, 1), (0.5, 1), (0, -510), (520, 80)), text("NEW Ball #1", 48, INK, shadow=False)),
+            node("Hint", rect((0.5, 1), (0.5, 1), (0, -580), (520, 60)),
+                 text("Wear it from the shop", 34, INK_SOFT, shadow=False)),
             button("Button (next)", rect((0.5, 0), (0.5, 0), (0, 44), (400, 112)), "OnNextLv", GREEN, GREEN_LIP,
                    label="CONTINUE", icon="UI/Icon/Next", label_size=48, icon_size=54, radius=0.6)]
     kids[0]["children"][-1]["components"][-1]["text"] = "NEW SKIN!"
@@ -362,6 +366,92 @@ def gift_box_open():
         node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True)),
         panel("Panel", rect((0.5, 0.5), None, (0, -10), (600, 860)), raycast=True, radius=0.9, children=kids),
         sounds_node(),
+    ])
+
+
+# ---------------------------------------------------------------------------- shop
+PURPLE, PURPLE_LIP = "#8A5CF6", "#6A3FD0"
+SHOP_COLUMNS, SHOP_CELLS = 3, 12  # the default skin, the gift skins, then locked "soon" cells
+
+
+def shop_cell(i, group_path, kind):
+    """One cell: its face (the toggle's look), the available look with the chosen frame and
+    badge, the picture with its "LOCKED" caption, and the padlock."""
+    check = node("Checkmark", stretch(-6, -6, -6, -6), children=[
+        node("Frame", stretch(), image("UI/Ring", GREEN, sliced=0.5)),
+        node("Badge", rect((1, 1), (0.5, 0.5), (-14, -14), (52, 52)), image("UI/Circle", GREEN), children=[
+            node("Icon", rect((0.5, 0.5), None, (0, 0), (36, 36)), image("UI/Icon/Check", WHITE, preserveAspect=True))]),
+    ], active=False)
+    return node("Cell %d" % i, rect(size=(160, 160)), image("UI/Rounded", "#E3E8F5", sliced=0.5, raycast=True),
+                {"type": "Toggle", "isOn": False, "group": group_path, "onValueChanged": []},
+                {"type": "ShopNode"},
+                children=[
+                    node("Image (Release)", stretch(), image("UI/Rounded", WHITE, sliced=0.5), children=[check]),
+                    node("Image (item)", rect((0.5, 0.5), None, (0, 8), (122, 122)),
+                         image("Atlas/InGame/ShopItem/%ss/%s-0" % (kind, kind), WHITE, preserveAspect=True), children=[
+                             node("Text", rect((0.5, 0), (0.5, 0.5), (0, -12), (150, 34)),
+                                  text("LOCKED", 26, INK_SOFT, shadow=False), active=False)]),
+                    node("Image (Lock)", rect((0.5, 0.5), None, (0, 14), (64, 64)),
+                         image("UI/Icon/Lock", "#5E5A7A", preserveAspect=True), active=False),
+                ])
+
+
+def shop_scroll(kind):
+    name = "Scroll View (%s)" % kind
+    content_path = "Panel/%s/Viewport/Content" % name
+    cells = [shop_cell(i, content_path, kind) for i in range(SHOP_CELLS)]
+    return node(name, stretch(30, 165, 30, 250), image("UI/Rounded", "#F1F4FB", sliced=0.4, raycast=True),
+                {"type": "ScrollRect", "content": content_path, "viewport": "Panel/%s/Viewport" % name,
+                 "horizontal": False, "vertical": True},
+                children=[
+                    node("Viewport", stretch(6, 6, 6, 6), {"type": "RectMask"}, children=[
+                        node("Content", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+                                         "pivot": [0.5, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 100]},
+                             {"type": "GridLayoutGroup", "cellSize": [160, 160], "spacing": [16, 16],
+                              "columns": SHOP_COLUMNS, "childAlignment": "UpperCenter", "padding": [0, 0, 14, 14],
+                              "fitContent": True},
+                             {"type": "ToggleGroup", "allowSwitchOff": False},
+                             children=cells)]),
+                ])
+
+
+def shop_tab(name, label, x, on):
+    path = "Panel/Toggles/" + name
+    return node(name, rect((0.5, 0.5), None, (x, 0), (268, 92)), image("UI/White", "#00000000", raycast=True),
+                {"type": "Toggle", "isOn": on, "group": "Panel/Toggles", "checkmark": path + "/On",
+                 "onValueChanged": [], "targetGraphic": path + "/Off"},
+                children=[
+                    node("Off", stretch(), image("UI/Rounded", "#ECE6FA", sliced=0.5)),
+                    node("On", stretch(), image("UI/Rounded", PURPLE, sliced=0.5), children=[
+                        node("Lip", stretch(0, -6, 0, 6), image("UI/Rounded", PURPLE_LIP, sliced=0.5)),
+                        node("Face", stretch(), image("UI/Rounded", PURPLE, sliced=0.5)),
+                        node("Gloss", stretch(6, 46, 6, 5), image("UI/Gloss", "#FFFFFF40", sliced=0.4))]),
+                    node("Text", stretch(12, 6, 12, 6), text(label, 42, WHITE, shadow=False)),
+                ])
+
+
+def store():
+    kids = [
+        banner(PURPLE, PURPLE_LIP),
+        node("MyCoin", rect((0.5, 1), (0.5, 1), (0, -86), (240, 64)), children=[
+            node("Face", stretch(), image("UI/Rounded", "#FFF4D6", sliced=0.45)),
+            node("Coin", rect((0, 0.5), (0.5, 0.5), (34, 0), (50, 50)), image("UI/Coin")),
+            node("Text", stretch(64, 4, 18, 4), text("0", 38, "#C77A00", align="MiddleRight", shadow=False)),
+        ]),
+        node("Toggles", rect((0.5, 1), (0.5, 0.5), (0, -200), (560, 92)), {"type": "ToggleGroup", "allowSwitchOff": False},
+             children=[shop_tab("Ball", "BALLS", -142, True), shop_tab("Stick", "STICKS", 142, False)]),
+        shop_scroll("Ball"),
+        shop_scroll("Stick"),
+        button("Button (done)", rect((0.5, 0), (0.5, 0), (0, 40), (400, 110)), "OnClose", GREEN, GREEN_LIP,
+               label="DONE", icon="UI/Icon/Check", label_size=48, icon_size=56, radius=0.6),
+        button("Button (close)", rect((1, 1), (0.5, 0.5), (-18, -18), (96, 96)), "OnClose", RED, "#D14B4B",
+               icon="UI/Icon/Close", icon_size=50, radius=0.9),
+    ]
+    kids[0]["children"][-1]["components"][-1]["text"] = "SHOP"
+    return node("Store", stretch(), {"type": "Shop"}, children=[
+        node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True)),
+        panel("Panel", rect((0.5, 0.5), None, (0, -40), (640, 1000)), raycast=True, radius=0.9, children=kids),
+        node("Sounds", rect(size=(10, 10)), children=[sound("Click", "Sounds/UiClick", 0.7)]),
     ])
 
 
@@ -421,3 +511,4 @@ if __name__ == "__main__":
     write("Setting", setting())
     write("GiftBoxFilled", gift_box_filled())
     write("GiftBoxOpen", gift_box_open())
+    write("Store", store())

@@ -175,6 +175,8 @@ void UiAtlas::Plan() {
   add("UI/Icon/Hand", {x + S, y + S, S, S}, glm::vec4(0));
   add("UI/Icon/Sound", {x, y + 2 * S, S, S}, glm::vec4(0));
   add("UI/Icon/Haptics", {x + S, y + 2 * S, S, S}, glm::vec4(0));
+  add("UI/Icon/Lock", {x + 2 * S, y + 2 * S, S, S}, glm::vec4(0));
+  add("UI/Ring", {x + 3 * S, y + 2 * S, S, S}, glm::vec4(60));
   for (const Entry& e : entries_) {
     if (e.rect.x + e.rect.z > kAtlasW || e.rect.y + e.rect.w > kAtlasH)
       log::Error("ui atlas: sprite {0} does not fit", e.name);
@@ -400,6 +402,20 @@ void UiAtlas::Paint() {
         return std::min(phone, buzz);
       },
       kWhite);
+  p.Fill(
+      rectOf("UI/Icon/Lock"),
+      [&](glm::vec2 q) {
+        // A padlock: a body with a keyhole under a shackle.
+        float body = RoundBox(q, glm::vec2(64, 84), glm::vec2(38, 30), 8);
+        float keyhole = std::min(Circle(q, glm::vec2(64, 78), 8), RoundBox(q, glm::vec2(64, 92), glm::vec2(3.5f, 10), 2));
+        float shackle = std::max(Arc(q, glm::vec2(64, 48), 24, 7, 0, 180), -RoundBox(q, glm::vec2(64, 84), glm::vec2(38, 30), 8));
+        float legs = std::min(Capsule(q, {40, 48}, {40, 60}, 7), Capsule(q, {88, 48}, {88, 60}, 7));
+        return std::min(std::max(body, -keyhole), std::min(shackle, legs));
+      },
+      kWhite);
+  // The outline of "UI/Rounded", for a chosen cell's frame.
+  p.Fill(
+      rectOf("UI/Ring"), [&](glm::vec2 q) { return std::abs(RoundBox(q, c, glm::vec2(57), 50)) - 6.0f; }, kWhite);
   p.Fill(
       rectOf("UI/Icon/Check"),
       [&](glm::vec2 q) {

@@ -1,6 +1,7 @@
 // The gift box on the real game, headless: a clear that fills the meter opens the full gift
 // box instead of the clear screen; a rewarded video opens it and shows the won skin, "no,
 // thanks" empties the meter and keeps the gift; once every gift is won no box opens again.
+// The won skin is then unlocked in the shop, and wearing it rebuilds the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +16,10 @@
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 #include "game/level.h"
+#include "pieces/ball.h"
 #include "pieces/bowl.h"
 #include "screens/gift_box.h"
+#include "screens/shop_node.h"
 #include "screens/ui_level_clear.h"
 #include "tests/game/in_game_fixture.h"
 
@@ -81,12 +84,28 @@ TEST_F(GiftBoxFlow, FillingTheMeterOpensTheBoxAndAVideoWinsTheGiftWithoutCoins) 
     EXPECT_EQ(child->gameObject()->activeSelf(), child->gameObject()->name() == "Image (" + type + ")")
         << child->gameObject()->name();
 
+  EXPECT_EQ(open->_rewardImg->sprite, ShopItemPicture(type, won.Reward_Index())) << "the won skin's picture";
+
   Then({"next"});
   EXPECT_FALSE(Shown(GiftBoxOpen::Inst()));
   ASSERT_NE(GameManager::Inst()->level(), nullptr);
   EXPECT_EQ(user->Level(), 2);
   EXPECT_EQ(user->Gold(), 0) << "a clear that fills the meter pays no coins";
   EXPECT_EQ(eng::Store::GetInt("usr_level", -1), 2);
+
+  // The shop now offers the won skin; wearing it builds level 2 again with the new balls.
+  ASSERT_EQ(type, "Ball");
+  const std::string choose = "shop:ball:" + std::to_string(won.Reward_Index());
+  Then({choose});
+  EXPECT_EQ(user->SelectedBall(), won.Reward_Index());
+  EXPECT_EQ(user->Level(), 2);
+  Level* lv = GameManager::Inst()->level();
+  ASSERT_NE(lv, nullptr);
+  const std::string skin = "Ball " + std::to_string(won.Reward_Index());
+  EXPECT_TRUE(RunUntil([&] {
+    auto balls = lv->gameObject().GetComponentsInChildren<Ball>();
+    return !balls.empty() && balls.front()->gameObject().name() == skin;
+  }, 5.0f)) << "the rebuilt level's balls wear " << skin;
 }
 
 TEST_F(GiftBoxFlow, DecliningEmptiesTheMeterAndKeepsTheSameGift) {
