@@ -102,6 +102,7 @@ bool WindowedGame::Open() {
   ShowStartUpScreen(p_->window);
   p_->stats.FirstFrameDrawn();
   eng::Audio::OpenDeviceInBackground();
+  eng::Platform::UseSystemLinkOpener(true);  // the rating button opens the store page
   opened_ = true;
   p_->window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
   p_->window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };

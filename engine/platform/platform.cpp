@@ -5,6 +5,7 @@
 #include <TargetConditionals.h>
 #endif
 
+#include <SDL2/SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -32,6 +33,7 @@ struct State {
   int targetFrameRate = -1;
   std::optional<std::string> packageId;
   LinkHook linkHook;
+  bool systemOpener = false;
 };
 State& S() {
   static State s;
@@ -78,12 +80,41 @@ const std::string& PackageId() {
 }
 void SetPackageId(const std::string& id) { S().packageId = id; }
 
+std::string LinkForThisDevice(const std::string& url) {
+  // A computer has no store app: the store's own scheme becomes its web page.
+  const std::string market = "market://details?id=";
+  if ((Current() == Id::Desktop || Current() == Id::Web) && url.rfind(market, 0) == 0)
+    return "https://play.google.com/store/apps/details?id=" + url.substr(market.size());
+  return url;
+}
+
+bool IsOpenableLink(const std::string& url) {
+  if (url.size() > 2048) return false;
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("market://", 0) != 0) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7F) return false;  // no spaces or control characters
+  return true;
+}
+
+void UseSystemLinkOpener(bool on) { S().systemOpener = on; }
+
 void OpenLink(const std::string& url) {
   if (S().linkHook) {
     S().linkHook(url);
     return;
   }
-  log::Info("platform: open link {0}", url);
+  const std::string link = LinkForThisDevice(url);
+  if (!S().systemOpener) {
+    log::Info("platform: open link {0}", link);
+    return;
+  }
+  if (!IsOpenableLink(link)) {
+    log::Warning("platform: not opening \"{0}\": only web and store links are opened", link.substr(0, 80));
+    return;
+  }
+  // SDL starts the system's opener (xdg-open on Linux) as a program of its own, with the
+  // link as its one argument: no shell ever reads the link.
+  if (SDL_OpenURL(link.c_str()) != 0) log::Warning("platform: could not open {0}: {1}", link, SDL_GetError());
 }
 
 LinkHook SetOpenLinkHook(LinkHook hook) {
