@@ -3,8 +3,9 @@
 // its pin, the clear screen's continue button is clicked and level 2 starts; level 3 is
 // failed, the fail screen's retry button is clicked and the level comes back. Captured
 // frames are checked by region and colour (the popup's dark backdrop, the buttons' faces),
-// and the player store afterwards by value. (ctest runs the windowed tests one at a time:
-// they share the display's pointer.)
+// and the player store afterwards by value. The shop is opened from the HUD, a won skin is
+// chosen, and the rebuilt level's balls are seen to wear it. (ctest runs the windowed tests
+// one at a time: they share the display's pointer.)
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -24,8 +25,12 @@
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/pin.h"
+#include "screens/hud_level.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
+#include "pieces/ball.h"
+#include "screens/shop.h"
+#include "screens/shop_node.h"
 #include "screens/ui_screens.h"
 #include "tests/support/engine_fixture.h"
 #include "support/shell.h"
@@ -74,6 +79,24 @@ bool Similar(glm::ivec3 a, glm::ivec3 b, int tolerance = 60) {
   return d.x + d.y + d.z <= tolerance;
 }
 int Brightness(glm::ivec3 c) { return (c.x + c.y + c.z) / 3; }
+// Strongly coloured (the default balls' reds, blues and greens), not the lilac background,
+// the grey pins or the pearl skin.
+bool Colourful(glm::ivec3 c) { return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) > 110; }
+// Near white: the pearl skin.
+bool Pearly(glm::ivec3 c) { return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) < 50 && Brightness(c) > 170; }
+
+// Where the shop's parts and level 1's resting balls are on a 720x1280 window.
+struct ShopLayout {
+  glm::vec2 shopButton, pearlCell, doneButton;
+  glm::vec2 ballsMin{1e9f}, ballsMax{-1e9f};  // window pixels around the balls at rest
+};
+
+int CountIn(const Picture& p, glm::vec2 from, glm::vec2 to, bool (*test)(glm::ivec3)) {
+  int n = 0;
+  for (int y = int(from.y); y <= int(to.y); ++y)
+    for (int x = int(from.x); x <= int(to.x); ++x) n += test(p.At({float(x), float(y)})) ? 1 : 0;
+  return n;
+}
 
 // The game's process: killed and reaped however the test ends, so a failed check never
 // leaves a window running (or ctest waiting on its output).
@@ -130,6 +153,37 @@ class WindowedFlowTest : public test::EngineTest {
     l.level3Pins[1] = PinDrag(2);
     UILevelFail* fail = UILevelFail::OnCreate();
     l.retryButton = ButtonCentre(fail ? &fail->gameObject() : nullptr, "Panel/Button (retry)", &l.retryFace);
+    eng::Engine::Reset();
+    eng::Store::Close();
+    GameScreens::Install(nullptr);
+    fs::remove_all(dir);
+    return l;
+  }
+
+  ShopLayout MeasureShop() {
+    ShopLayout l;
+    InstallUiScreens();
+    fs::path dir = fs::temp_directory_path() / ("mf-e2e-shop-layout-" + std::to_string(getpid()));
+    LoadLevel(dir, 1);
+    Frames(120);  // the balls come to rest on the pin
+    for (Ball* b : GameManager::Inst()->level()->gameObject().GetComponentsInChildren<Ball>()) {
+      const glm::vec2 at = ToWindow(b->transform().position());
+      l.ballsMin = glm::min(l.ballsMin, at);
+      l.ballsMax = glm::max(l.ballsMax, at);
+    }
+    l.ballsMin -= glm::vec2(8.0f);
+    l.ballsMax += glm::vec2(8.0f);
+    HudLevel* hud = HudLevel::Inst();
+    l.shopButton = ButtonCentre(hud ? &hud->gameObject() : nullptr, "Button (shop)");
+    Shop* shop = Shop::OnCreate();
+    Frames(60);  // past the entrance
+    ShopNode* pearl = nullptr;
+    if (shop && shop->_currentTap)
+      for (ShopNode* cell : shop->_currentTap->GetComponentsInChildren<ShopNode>())
+        if (cell->index() == 1) pearl = cell;
+    EXPECT_NE(pearl, nullptr);
+    if (pearl) l.pearlCell = ButtonCentre(&pearl->gameObject(), "Image (item)");
+    l.doneButton = ButtonCentre(shop ? &shop->gameObject() : nullptr, "Panel/Button (done)");
     eng::Engine::Reset();
     eng::Store::Close();
     GameScreens::Install(nullptr);
@@ -255,6 +309,58 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
   EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 3) << "a retry keeps the level";
   EXPECT_EQ(eng::Store::GetInt("usr_gold", 0), 12) << "a fail pays nothing";
+  eng::Store::Close();
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+TEST_F(WindowedFlowTest, ChoosingAWonSkinInTheShopRebuildsTheLevelWithThatSkinsBalls) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display (make test runs this under Xvfb)";
+  if (!Tool("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+  const ShopLayout l = MeasureShop();
+  ASSERT_LT(l.ballsMin.x, l.ballsMax.x);
+  fs::path dir = fs::temp_directory_path() / ("mf-e2e-shop-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // The pearl balls (skin 1) have come out of a gift box already.
+  ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
+  eng::Store::SetInt("usr_myBallCnt", 1);
+  eng::Store::Save();
+  eng::Store::Close();
+
+  GameProcess game;
+  game.pid = Launch(dir, 1);
+  ASSERT_GT(game.pid, 0);
+  ASSERT_FALSE(window_.empty()) << "the game window did not appear";
+  std::this_thread::sleep_for(3s);  // the balls come out and settle on the pin
+  Picture before = Capture(game.pid, dir);
+  ASSERT_EQ(before.w, 720);
+  const int colourfulBefore = CountIn(before, l.ballsMin, l.ballsMax, Colourful);
+  const int pearlyBefore = CountIn(before, l.ballsMin, l.ballsMax, Pearly);
+  EXPECT_GT(colourfulBefore, 300) << "the default balls are red, orange, green, blue...";
+  const glm::ivec3 background = before.At({360, 1240});
+  auto popupShown = [&](const Picture& p) { return Brightness(p.At({360, 1240})) < Brightness(background) - 60; };
+
+  Click(l.shopButton);
+  Picture shot;
+  EXPECT_TRUE(WaitFor(game.pid, dir, popupShown, 10, shot)) << "the shop did not open";
+  std::this_thread::sleep_for(1s);  // past its entrance
+  Click(l.pearlCell);
+  std::this_thread::sleep_for(500ms);
+  Click(l.doneButton);
+  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
+      << "the shop stayed after done";
+  std::this_thread::sleep_for(3s);  // the new balls come out and settle
+  Picture after = Capture(game.pid, dir);
+  const int colourfulAfter = CountIn(after, l.ballsMin, l.ballsMax, Colourful);
+  const int pearlyAfter = CountIn(after, l.ballsMin, l.ballsMax, Pearly);
+  EXPECT_LT(colourfulAfter, colourfulBefore / 5) << "the rebuilt level's balls are no longer the default ones";
+  EXPECT_GT(pearlyAfter, pearlyBefore + 300) << "they are pearls";
+  EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
+
+  ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
+  EXPECT_EQ(eng::Store::GetInt("usr_SelectBall", -1), 1);
+  EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 1) << "the same level, built again";
   eng::Store::Close();
   if (!HasFailure()) fs::remove_all(dir);
 }
