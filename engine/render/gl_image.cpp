@@ -70,7 +70,7 @@ unsigned GlTextureCache::white() {
 unsigned GlTextureCache::Get(const std::string& path) {
   if (path.empty()) return white();
   auto it = byPath_.find(path);
-  if (it != byPath_.end()) return it->second;
+  if (it != byPath_.end()) return it->second ? it->second : white();  // a missing picture stays white
   unsigned tex = 0;
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;

@@ -122,3 +122,21 @@ TEST_F(UiRender, TheGameScreensCostOneDrawCallOverTheLevel) {
 }
 
 }  // namespace
+
+TEST_F(UiRender, AMissingPictureIsDrawnWhiteInEveryFrameAndNamedOnce) {
+  auto root =
+      nlohmann::json::parse(R"({ "name": "Canvas", "components": [ { "type": "Canvas", "camera": "UI Camera" } ],
+    "children": [
+      { "name": "Gone", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+          "anchoredPosition": [100, 100], "sizeDelta": [200, 200] },
+          { "type": "Image", "sprite": "Atlas/NoSuchPicture", "color": "#FFFF00" } ] }
+    ] })");
+  ASSERT_NE(eng::Templates::InstantiateJson(root, "ui-test.json", nullptr), nullptr) << eng::Templates::LastError();
+  for (int frame = 0; frame < 2; ++frame) {
+    Render();
+    EXPECT_EQ(At(200, 200), glm::ivec3(255, 255, 0)) << "frame " << frame << ": the tint over white";
+  }
+  int named = 0;
+  for (const std::string& line : logLines) named += line.find("Atlas/NoSuchPicture") != std::string::npos;
+  EXPECT_EQ(named, 1);
+}
