@@ -56,11 +56,13 @@ void Shop::OnEnable() {
     for (eng::Transform* child : toggles->transform().children())
       if (auto* tg = child->gameObject()->GetComponent<eng::ui::Toggle>()) {
         _toggleList.emplace_back(tg);
+        if (wired_) continue;  // shown again: the tabs are listened to already
         eng::Ref<eng::ui::Toggle> ref = tg;
         tg->onValueChanged.push_back([this, ref](bool) {
           if (ref) OnToggleChange(ref.get());
         });
       }
+  wired_ = true;
   // Only the scroll views shown now belong to tabs (every tab is shown in the template).
   _scrollArray.clear();
   for (eng::ui::ScrollRect* s : gameObject().GetComponentsInChildren<eng::ui::ScrollRect>(false))

@@ -43,6 +43,7 @@ class Shop : public PellUIBase<Shop> {
   void SetUpCells();
 
   eng::Ref<eng::ui::Text> coinLabel_;
+  bool wired_ = false;
 };
 
 }  // namespace mf

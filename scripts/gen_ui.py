@@ -379,15 +379,15 @@ def shop_cell(i, group_path, kind):
     badge, the picture with its "LOCKED" caption, and the padlock."""
     check = node("Checkmark", stretch(-6, -6, -6, -6), children=[
         node("Frame", stretch(), image("UI/Ring", GREEN, sliced=0.5)),
-        node("Badge", rect((1, 1), (0.5, 0.5), (-14, -14), (52, 52)), image("UI/Circle", GREEN), children=[
-            node("Icon", rect((0.5, 0.5), None, (0, 0), (36, 36)), image("UI/Icon/Check", WHITE, preserveAspect=True))]),
+        node("Badge", rect((1, 1), (0.5, 0.5), (-20, -20), (46, 46)), image("UI/Circle", GREEN), children=[
+            node("Icon", rect((0.5, 0.5), None, (0, 0), (32, 32)), image("UI/Icon/Check", WHITE, preserveAspect=True))]),
     ], active=False)
     return node("Cell %d" % i, rect(size=(160, 160)), image("UI/Rounded", "#E3E8F5", sliced=0.5, raycast=True),
                 {"type": "Toggle", "isOn": False, "group": group_path, "onValueChanged": []},
                 {"type": "ShopNode"},
                 children=[
                     node("Image (Release)", stretch(), image("UI/Rounded", WHITE, sliced=0.5), children=[check]),
-                    node("Image (item)", rect((0.5, 0.5), None, (0, 8), (122, 122)),
+                    node("Image (item)", rect((0.5, 0.5), None, (0, 6), (116, 116)),
                          image("Atlas/InGame/ShopItem/%ss/%s-0" % (kind, kind), WHITE, preserveAspect=True), children=[
                              node("Text", rect((0.5, 0), (0.5, 0.5), (0, -12), (150, 34)),
                                   text("LOCKED", 26, INK_SOFT, shadow=False), active=False)]),
