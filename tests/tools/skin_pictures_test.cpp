@@ -131,7 +131,9 @@ TEST_F(SkinPictures, CommittedPicturesMatchTheSkinsDrawnNow) {
 TEST_F(SkinPictures, AFolderThatCannotBeMadeIsNamed) {
   fs::create_directories(out);
   const fs::path file = out / "taken";
-  { std::FILE* f = std::fopen(file.c_str(), "w"); ASSERT_TRUE(f); std::fclose(f); }
+  std::FILE* f = std::fopen(file.c_str(), "w");  // a file where the folder should go
+  ASSERT_TRUE(f);
+  std::fclose(f);
   EXPECT_FALSE(mf::tools::WriteSkinPictures(file.string(), 32));
   EXPECT_TRUE(LogHas((file / "Balls").string())) << (logLines.empty() ? "" : logLines.back());
 }
