@@ -4,7 +4,7 @@ WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build play test test-browser bench clean sanitize fuzz web web-serve
+.PHONY: deps configure build play test test-browser bench clean sanitize fuzz web web-serve skin-pictures
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,12 @@ test: configure web
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target marblefall_bench
 	@$(XVFB) $(BUILD)/marblefall_bench --benchmark_min_time=0.2
+
+# The shop's ball and stick pictures, rendered from the skins' templates (off-screen GL, no
+# display needed). A test fails when the committed ones no longer match the skins.
+skin-pictures: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target marblefall
+	@$(BUILD)/marblefall skin-pictures --out assets/Resources/Atlas/InGame/ShopItem
 
 # AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite, then every level played
 # once, from a build folder of their own. Any finding fails the run.

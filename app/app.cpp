@@ -23,6 +23,7 @@
 #include "engine/store/store.h"
 #include "screens/ui_screens.h"
 #include "services/dev_setting.h"
+#include "tools/skin_pictures.h"
 
 namespace mf {
 
@@ -130,6 +131,7 @@ int RunApp(int argc, char** argv) {
   if (o.scene.empty()) o.scene = o.command.empty() ? "StartUp" : "InGame";
   DevSettings::SetCheatsForced(o.cheats);
   if (o.command == "events") return RunEventsCommand(o.dataDir);
+  if (o.command == "skin-pictures") return tools::RunSkinPictures(o.out, o.pictureSize);  // touches no store
   eng::sdk::AdBehaviour ads = eng::sdk::AdBehaviour::Ready;
   eng::sdk::ParseAdBehaviour(o.ads, ads);
   eng::sdk::AdSdk::SetLaunchBehaviour(ads);

@@ -10,6 +10,7 @@
 #include "engine/core/short_text.h"
 #include "engine/sdk/ad_sdk.h"
 #include "foundation/csv.h"
+#include "tools/skin_pictures.h"
 
 namespace mf {
 
@@ -79,6 +80,7 @@ std::string UsageText() {
          "  events        print the analytics event log, oldest first\n"
          "  screenshot    render a level and write a PNG: --level N [--pulls ..] [--frames F] --out FILE.png\n"
          "                [--show-ad rewarded|interstitial [--ad-time S]]: with a test ad S seconds on screen\n"
+         "  skin-pictures render the shop's ball and stick pictures from the skins: --out DIR [--size PX]\n"
          "flags:\n"
          "  --headless        run without a window (fixed 1/60 s frames)\n"
          "  --frames N        stop after N frames\n"
@@ -94,7 +96,8 @@ std::string UsageText() {
          "                      shop (open the shop), shop:ball or shop:stick (its tab), shop:ball:N or\n"
          "                      shop:stick:N (choose skin N and close the shop)\n"
          "  --pull-gap S      autoplay: pull the next pin S seconds after the last (default: when the balls rest)\n"
-         "  --out FILE        output file (screenshot)\n"
+         "  --out FILE        output file (screenshot), output folder (skin-pictures)\n"
+         "  --size PX         skin-pictures: side of each square picture (16 to 1024, default 256)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics (game-thread CPU per frame: p50, p99, max)\n"
          "  --verbose         check-levels: print every run with the balls in each bottle\n"
@@ -109,7 +112,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   int i = 1;
   if (i < argc && argv[i][0] != '-') {
     o.command = argv[i++];
-    if (o.command != "autoplay" && o.command != "events" && o.command != "screenshot" && o.command != "check-levels") {
+    if (o.command != "autoplay" && o.command != "events" && o.command != "screenshot" && o.command != "check-levels" &&
+        o.command != "skin-pictures") {
       error = "unknown command '" + eng::ShortText(o.command) + "'";
       return false;
     }
@@ -182,6 +186,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--out") {
       if (!value(v)) return false;
       o.out = v;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.pictureSize) || o.pictureSize < tools::kSkinPictureMinSize ||
+          o.pictureSize > tools::kSkinPictureMaxSize)
+        return error = "--size takes a side in pixels from 16 to 1024, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--window") {
       if (!value(v)) return false;
       if (!ParseSize(v, o.windowW, o.windowH))

@@ -31,6 +31,7 @@ struct Options {
   std::string showAd;         // screenshot: "rewarded" or "interstitial" on screen in the picture
   float adSeconds = 1.5f;     // screenshot: how long that ad has been on screen
   std::string ads = "ready";  // behaviour of the test ads: ready, none, fail-load, fail-show, no-reward
+  int pictureSize = 256;      // skin-pictures: side of each picture in pixels
 };
 
 // Fills `o` from argv; false with a one-line `error` for a bad or unknown flag.

@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{"autoplay --level 3 --pulls 1 --pull-gap -1", "--pull-gap"},
                       BadFlag{"autoplay --level 3 --pulls 1 --pull-gap soon", "--pull-gap"},
                       BadFlag{"check-levels --seeds 0", "--seeds"}, BadFlag{"check-levels --jobs many", "--jobs"},
-                      BadFlag{"--headless --until never", "--until"}));
+                      BadFlag{"--headless --until never", "--until"},
+                      BadFlag{"skin-pictures --out pics --size 8", "--size"},
+                      BadFlag{"skin-pictures --out pics --size big", "--size"},
+                      BadFlag{"skin-pictures --size 64", "--out DIR is needed"}));
 
 TEST(CommandLineTest, HelpListsTheFlags) {
   Result r = RunBinary("--help");
@@ -122,13 +125,16 @@ TEST(CommandLineTest, ToolsLeaveNothingInTheTempFolder) {
   std::filesystem::remove_all(tmp);
   std::filesystem::create_directories(tmp);
   auto out = tmp.parent_path() / "mf-cli-tool-shot.png";
+  auto pictures = tmp.parent_path() / "mf-cli-tool-pictures";
   for (const std::string& args : std::vector<std::string>{"autoplay --level 1 --pulls 1",
-                                                          "screenshot --level 1 --frames 2 --out " + out.string()}) {
+                                                          "screenshot --level 1 --frames 2 --out " + out.string(),
+                                                          "skin-pictures --size 32 --out " + pictures.string()}) {
     Result r = RunBinary("TMPDIR=" + tmp.string() + " " + std::string(MF_BINARY) + " " + args, false);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << args << " left " << std::filesystem::directory_iterator(tmp)->path();
   }
   std::filesystem::remove(out);
+  std::filesystem::remove_all(pictures);
   std::filesystem::remove_all(tmp);
 }
 
