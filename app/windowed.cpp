@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_then.h"
 #include "app/browser_loop.h"
 #include "app/frame_stats.h"
 #include "app/milestones.h"
@@ -222,6 +223,15 @@ int RunScreenshot(const Options& o, const std::function<void(long long)>& before
       if (beforeFrame) beforeFrame(f);
       e.Frame(1.0f / 60.0f);
     }
+    if (o.then.empty()) return true;
+    // The HUD's buttons pressed during play (the shop, the settings), then half a second for
+    // what they opened to come in.
+    ThenResult then = PlayThen(o.then);
+    if (!then.ok) {
+      eng::log::Error("screenshot: {0}", then.error);
+      return false;
+    }
+    for (int f = 0; f < 30; ++f) e.Frame(1.0f / 60.0f);
     return true;
   });
 }

@@ -15,7 +15,6 @@
 #include "game/level.h"
 #include "screens/ad_gateway.h"
 #include "screens/screen_motion.h"
-#include "screens/shop_node.h"
 #include "screens/ui_manager.h"
 #include "services/analytics.h"
 
@@ -147,8 +146,9 @@ void GiftBoxOpen::OnEnable() {
 }
 
 void GiftBoxOpen::OnDisplayItem(const GiftRewardData& gift) {
-  // The same picture the shop shows for the skin.
-  if (_rewardImg) _rewardImg->sprite = ShopItemPicture(gift.Type(), gift.Reward_Index());
+  // The skin's shop picture (resource paths are looked up without regard to case).
+  if (_rewardImg)
+    _rewardImg->sprite = eng::Format("Atlas/ingame/ShopItem/{0}s/{1}-{2}", gift.Type(), gift.Type(), gift.Reward_Index());
   if (_tmTxt)
     for (eng::Transform* child : _tmTxt->transform().children())
       child->gameObject()->SetActive(child->gameObject()->name() == "Image (" + gift.Type() + ")");

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{"--level 0", "--level"}, BadFlag{"--bogus", "unknown flag '--bogus'"},
                       BadFlag{"autoplay --level 2 --pulls 1,x", "--pulls"}, BadFlag{"--window 12", "--window"},
                       BadFlag{"fly", "unknown command"}, BadFlag{"autoplay --level 1 --then next,jump", "--then"},
+                      BadFlag{"autoplay --level 1 --then shop:ball:x", "--then"},
+                      BadFlag{"autoplay --level 1 --then shop:pin:1", "--then"},
+                      BadFlag{"autoplay --level 1 --then shop:stick:", "--then"},
 
                       BadFlag{"autoplay --level 3 --pulls 1 --pull-gap -1", "--pull-gap"},
                       BadFlag{"autoplay --level 3 --pulls 1 --pull-gap soon", "--pull-gap"},
@@ -80,7 +83,8 @@ TEST(CommandLineTest, HelpListsTheFlags) {
 
 TEST(CommandLineTest, HelpListsTheAutoplayActions) {
   Result r = RunBinary("--help");
-  for (const char* action : {"--then", "next", "double", "retry", "restart", "hint", "skip", "settings"})
+  for (const char* action :
+       {"--then", "next", "double", "retry", "restart", "hint", "skip", "settings", "gift", "decline", "shop:ball:N"})
     EXPECT_NE(r.output.find(action), std::string::npos) << action;
 }
 
@@ -102,6 +106,16 @@ TEST(CommandLineTest, AutoplayPlaysOnThroughTheScreensAndEndsWithTheStoredLevelA
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_EQ(Lines(r.output), 1) << r.output;
   EXPECT_NE(r.output.find("\"retry\" button never became pressable"), std::string::npos) << r.output;
+
+  // The default stick is always there to choose; a skin not won yet is refused in one line.
+  r = RunBinary("autoplay --level 1 --pulls 1 --then next,shop:stick:0");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("; next,shop:stick:0: level 2, gold 12, gifts 0, ball 0, stick 0\n"), std::string::npos)
+      << r.output;
+  r = RunBinary("autoplay --level 1 --pulls 1 --then next,shop:ball:2");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(Lines(r.output), 1) << r.output;
+  EXPECT_NE(r.output.find("the Ball skin 2 is locked"), std::string::npos) << r.output;
 }
 
 TEST(CommandLineTest, HeadlessRunFromAFreshStoreExitsCleanly) {
@@ -136,6 +150,20 @@ TEST(CommandLineTest, ToolsLeaveNothingInTheTempFolder) {
   std::filesystem::remove(out);
   std::filesystem::remove_all(pictures);
   std::filesystem::remove_all(tmp);
+}
+
+// A screenshot of the level in play presses its --then buttons too (the shop, the settings):
+// one that never comes fails the run instead of being left out of the picture.
+TEST(CommandLineTest, AScreenshotWithoutPullsPressesItsThenButtons) {
+  auto out = std::filesystem::temp_directory_path() / "mf-cli-then-shot.png";
+  Result r = RunBinary("screenshot --level 2 --frames 10 --then shop:stick --out " + out.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(out));
+  std::filesystem::remove(out);
+  r = RunBinary("screenshot --level 2 --frames 10 --then retry --out " + out.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("\"retry\" button never became pressable"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // The game opens on the start-up screen and goes on into level 1 by itself: the event log of

@@ -12,6 +12,7 @@
 #include "data/data_manager.h"
 #include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
+#include "engine/resources/resources.h"
 #include "engine/store/store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
@@ -19,7 +20,6 @@
 #include "pieces/ball.h"
 #include "pieces/bowl.h"
 #include "screens/gift_box.h"
-#include "screens/shop_node.h"
 #include "screens/ui_level_clear.h"
 #include "tests/game/in_game_fixture.h"
 
@@ -84,7 +84,8 @@ TEST_F(GiftBoxFlow, FillingTheMeterOpensTheBoxAndAVideoWinsTheGiftWithoutCoins) 
     EXPECT_EQ(child->gameObject()->activeSelf(), child->gameObject()->name() == "Image (" + type + ")")
         << child->gameObject()->name();
 
-  EXPECT_EQ(open->_rewardImg->sprite, ShopItemPicture(type, won.Reward_Index())) << "the won skin's picture";
+  EXPECT_EQ(open->_rewardImg->sprite, "Atlas/ingame/ShopItem/Balls/Ball-1") << "the won skin's picture";
+  EXPECT_TRUE(eng::Resources::Find(open->_rewardImg->sprite, ".png")) << "found whatever the letter case";
 
   Then({"next"});
   EXPECT_FALSE(Shown(GiftBoxOpen::Inst()));
