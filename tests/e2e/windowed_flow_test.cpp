@@ -206,6 +206,16 @@ class WindowedFlowTest : public test::EngineTest {
     captures_ = 0;
     return game;
   }
+  // Starts the game at `level`, lets the balls come out and settle on the pins, and captures
+  // that first picture.
+  Picture LaunchAndSettle(GameProcess& game, const fs::path& dir, int level) {
+    game.pid = Launch(dir, level);
+    EXPECT_GT(game.pid, 0);
+    EXPECT_FALSE(window_.empty()) << "the game window did not appear";
+    if (game.pid <= 0 || window_.empty()) return {};
+    std::this_thread::sleep_for(3s);
+    return Capture(game.pid, dir);
+  }
   bool Close(GameProcess& game) {
     kill(game.pid, SIGTERM);
     int status = 0;
@@ -259,11 +269,7 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
 
   // ---- level 1: clear, continue ----
   GameProcess game;
-  game.pid = Launch(dir, 1);
-  ASSERT_GT(game.pid, 0);
-  ASSERT_FALSE(window_.empty()) << "the game window did not appear";
-  std::this_thread::sleep_for(3s);  // the balls come out and settle on the pin
-  Picture start = Capture(game.pid, dir);
+  Picture start = LaunchAndSettle(game, dir, 1);
   ASSERT_EQ(start.w, 720);
   const glm::ivec3 levelBackground = start.At(l.backdropProbe);
   DragWith(l.level1Pin);
@@ -329,11 +335,7 @@ TEST_F(WindowedFlowTest, ChoosingAWonSkinInTheShopRebuildsTheLevelWithThatSkinsB
   eng::Store::Close();
 
   GameProcess game;
-  game.pid = Launch(dir, 1);
-  ASSERT_GT(game.pid, 0);
-  ASSERT_FALSE(window_.empty()) << "the game window did not appear";
-  std::this_thread::sleep_for(3s);  // the balls come out and settle on the pin
-  Picture before = Capture(game.pid, dir);
+  Picture before = LaunchAndSettle(game, dir, 1);
   ASSERT_EQ(before.w, 720);
   const int colourfulBefore = CountIn(before, l.ballsMin, l.ballsMax, Colourful);
   const int pearlyBefore = CountIn(before, l.ballsMin, l.ballsMax, Pearly);

@@ -22,6 +22,7 @@
 #include "screens/ui_screens.h"
 #include "services/dev_setting.h"
 #include "tests/game/in_game_fixture.h"
+#include "tests/support/ui_tap.h"
 
 namespace mf::test {
 namespace {
@@ -63,14 +64,7 @@ class CheatTest : public InGameTest {
     screens.fail = eng::GameObject::Create("Level Fail");
     screens.clear = eng::GameObject::Create("Level Clear");
   }
-  void Tap(eng::GameObject* go) {
-    eng::ui::System().Refresh();
-    glm::vec4 r(0.0f);
-    ASSERT_TRUE(eng::ui::System().ScreenRect(go, r)) << go->name();
-    eng::ScriptedPointer p;
-    p.PressScreen(glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f)).Release();
-    p.Run();
-  }
+  void Tap(eng::GameObject* go) { ASSERT_TRUE(TapCentre(go)) << go->name(); }
   GameManager* gm() { return GameManager::Inst(); }
   ScreensWithEndScreens screens;
 };

@@ -15,6 +15,7 @@
 #include "screens/hud_level.h"
 #include "screens/ui_setting.h"
 #include "tests/game/in_game_fixture.h"
+#include "tests/support/ui_tap.h"
 
 namespace mf::test {
 namespace {
@@ -40,11 +41,7 @@ class SettingFlow : public InGameTest {
     auto* target = go->GetComponent<eng::ui::Selectable>();
     ASSERT_NE(target, nullptr) << path;
     ASSERT_TRUE(eng::ui::System().Pressable(target)) << path;
-    glm::vec4 r(0.0f);
-    ASSERT_TRUE(eng::ui::System().ScreenRect(go, r));
-    eng::ScriptedPointer pointer;
-    pointer.PressScreen({r.x + r.z * 0.5f, r.y + r.w * 0.5f}).Release();
-    pointer.Run(1.0f / 60.0f);
+    ASSERT_TRUE(TapCentre(go));
     Frames(1);
   }
   UISetting* OpenFromHud() {

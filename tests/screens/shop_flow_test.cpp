@@ -10,7 +10,6 @@
 #include "app/autoplay.h"
 #include "app/autoplay_then.h"
 #include "data/user_manager.h"
-#include "engine/input/scripted_pointer.h"
 #include "engine/store/store.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
@@ -24,6 +23,7 @@
 #include "screens/shop_node.h"
 #include "tests/game/fixture_assets.h"
 #include "tests/game/in_game_fixture.h"
+#include "tests/support/ui_tap.h"
 
 namespace mf::test {
 namespace {
@@ -49,11 +49,7 @@ class ShopFlow : public InGameTest {
     ASSERT_NE(go, nullptr);
     auto* target = go->GetComponentInParent<eng::ui::Selectable>();
     ASSERT_TRUE(eng::ui::System().Pressable(target)) << go->name();
-    glm::vec4 r(0.0f);
-    ASSERT_TRUE(eng::ui::System().ScreenRect(go, r));
-    eng::ScriptedPointer pointer;
-    pointer.PressScreen({r.x + r.z * 0.5f, r.y + r.w * 0.5f}).Release();
-    pointer.Run(1.0f / 60.0f);
+    ASSERT_TRUE(TapCentre(go));
     Frames(1);
   }
   Shop* OpenFromHud() {
@@ -153,11 +149,7 @@ TEST_F(ShopFlow, OpeningShowsTheCoinsWithDigitGroupingAndOnlyTheFirstTab) {
   // A locked cell takes no choice.
   ShopNode* locked = Cell(shop, 1);
   ASSERT_NE(locked, nullptr);
-  glm::vec4 r(0.0f);
-  ASSERT_TRUE(eng::ui::System().ScreenRect(&locked->gameObject(), r));
-  eng::ScriptedPointer pointer;
-  pointer.PressScreen({r.x + r.z * 0.5f, r.y + r.w * 0.5f}).Release();
-  pointer.Run(1.0f / 60.0f);
+  ASSERT_TRUE(TapCentre(&locked->gameObject()));
   EXPECT_FALSE(locked->toggle->isOn);
   EXPECT_EQ(UserManager::Inst()->SelectedStick(), 0);
 }
