@@ -20,7 +20,7 @@ math(EXPR MF_E2E_TIMEOUT "300 * ${MF_TIMEOUT_SCALE}")
 # The level check plays every pull order of all thirty levels: a minute or two on two cores.
 set(MF_LONG_TESTS "LevelCheckTest.EveryLevel*")
 math(EXPR MF_LONG_TIMEOUT "600 * ${MF_TIMEOUT_SCALE}")
-set(MF_WINDOW_TESTS "GlRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*:CommandLineTest.ToolsLeaveNothingInTheTempFolder:SkinPictures.*")
+set(MF_WINDOW_TESTS "GlRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*:CommandLineTest.ToolsLeaveNothingInTheTempFolder:CommandLineTest.AScreenshotWithoutPullsPressesItsThenButtons:SkinPictures.*")
 set(MF_SLOW_TESTS "ChildProcessTest.*:StoreFaults.*:MazeTest.*:PhysicsMotion.*:*LevelPlayTest.*:AutoplayTest.*:CommandLineTest.*:*BadFlagTest.*:Hostile*")
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_E2E_TESTS}"
   PROPERTIES TIMEOUT ${MF_E2E_TIMEOUT} RESOURCE_LOCK x11_pointer ${MF_WINDOW_ENV})
