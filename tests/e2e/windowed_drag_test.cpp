@@ -26,25 +26,18 @@
 #include "pieces/pin.h"
 #include "tests/support/child_process.h"
 #include "tests/support/engine_fixture.h"
+#include "support/captured_frame.h"
 #include "support/shell.h"
 
 namespace mf {
 namespace {
 
 using test::Output;
+using test::Picture;
 using test::Tool;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  glm::ivec3 At(int x, int y) const {  // y from the top
-    const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
-    return {p[0], p[1], p[2]};
-  }
-};
 
 // Screen points (pixels, origin top-left at 720x1280) of what the test looks at.
 struct LevelOneLayout {
@@ -94,11 +87,8 @@ class WindowedDragTest : public test::EngineTest {
   }
 
   Picture Capture(pid_t game, const std::string& file) {
-    Picture pic;
-    kill(game, SIGUSR1);
-    for (int i = 0; i < 100 && !fs::exists(file); ++i) std::this_thread::sleep_for(100ms);
-    std::this_thread::sleep_for(200ms);  // let the writer finish the file
-    EXPECT_TRUE(eng::DecodeImage(file, pic.w, pic.h, pic.rgba)) << file;
+    Picture pic = test::CaptureFrame(game, file);
+    EXPECT_GT(pic.w, 0) << file;
     return pic;
   }
 

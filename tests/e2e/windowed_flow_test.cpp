@@ -33,26 +33,19 @@
 #include "screens/shop_node.h"
 #include "screens/ui_screens.h"
 #include "tests/support/engine_fixture.h"
+#include "support/captured_frame.h"
+#include "support/child_process.h"
 #include "support/shell.h"
 
 namespace mf {
 namespace {
 
 using test::Output;
+using test::Picture;
 using test::Tool;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  glm::ivec3 At(glm::vec2 p) const {  // y from the top
-    const int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(int(p.y), 0, h - 1);
-    const uint8_t* q = &rgba[(size_t(y) * w + x) * 4];
-    return {q[0], q[1], q[2]};
-  }
-};
 
 struct Drag {
   glm::vec2 from, to;  // window pixels, origin top left
@@ -98,16 +91,6 @@ int CountIn(const Picture& p, glm::vec2 from, glm::vec2 to, bool (*test)(glm::iv
   return n;
 }
 
-// The game's process: killed and reaped however the test ends, so a failed check never
-// leaves a window running (or ctest waiting on its output).
-struct GameProcess {
-  pid_t pid = -1;
-  ~GameProcess() {
-    if (pid <= 0) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-};
 
 class WindowedFlowTest : public test::EngineTest {
  protected:
@@ -191,45 +174,40 @@ class WindowedFlowTest : public test::EngineTest {
     return l;
   }
 
-  pid_t Launch(const fs::path& dir, int level) {
-    pid_t game = fork();
-    if (game == 0) {
-      unsetenv("SDL_VIDEODRIVER");  // a real X11 window
-      std::string log = (dir / ("game-" + std::to_string(level) + ".log")).string();
-      if (FILE* f = std::freopen(log.c_str(), "w", stdout)) dup2(fileno(f), 2);
-      std::string data = (dir / "data").string(), prefix = (dir / "frame").string(), lv = std::to_string(level);
-      execl(MF_BINARY, MF_BINARY, "--window", "720x1280", "--level", lv.c_str(), "--data-dir", data.c_str(),
-            "--capture", prefix.c_str(), "--seed", "1", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    window_ = Output("xdotool search --sync --onlyvisible --name '^Marblefall$' 2>/dev/null | head -n 1");
+  // Starts the game at `level` in a real X11 window, its output in the folder's log.
+  bool Launch(const fs::path& dir, int level) {
+    const std::string log = (dir / ("game-" + std::to_string(level) + ".log")).string();
+    const bool started =
+        game_.Start(MF_BINARY,
+                    {"--window", "720x1280", "--level", std::to_string(level), "--data-dir", (dir / "data").string(),
+                     "--capture", (dir / "frame").string(), "--seed", "1"},
+                    [&] {
+                      unsetenv("SDL_VIDEODRIVER");
+                      if (FILE* f = std::freopen(log.c_str(), "w", stdout)) dup2(fileno(f), 2);
+                    });
+    window_ = started ? Output("xdotool search --sync --onlyvisible --name '^Marblefall$' 2>/dev/null | head -n 1")
+                      : std::string();
     captures_ = 0;
-    return game;
+    return started;
   }
   // Starts the game at `level`, lets the balls come out and settle on the pins, and captures
   // that first picture.
-  Picture LaunchAndSettle(GameProcess& game, const fs::path& dir, int level) {
-    game.pid = Launch(dir, level);
-    EXPECT_GT(game.pid, 0);
+  Picture LaunchAndSettle(const fs::path& dir, int level) {
+    EXPECT_TRUE(Launch(dir, level));
     EXPECT_FALSE(window_.empty()) << "the game window did not appear";
-    if (game.pid <= 0 || window_.empty()) return {};
+    if (!game_.running() || window_.empty()) return {};
     std::this_thread::sleep_for(3s);
-    return Capture(game.pid, dir);
+    return Capture(dir);
   }
-  bool Close(GameProcess& game) {
-    kill(game.pid, SIGTERM);
-    int status = 0;
-    waitpid(game.pid, &status, 0);
-    game.pid = -1;
+  // Closes the game as the window manager would; true when it exited cleanly.
+  bool Close() {
+    const int status = game_.Stop();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  Picture Capture(pid_t game, const fs::path& dir) {
-    Picture pic;
+  Picture Capture(const fs::path& dir) {
     const std::string file = (dir / ("frame-" + std::to_string(++captures_) + ".png")).string();
-    kill(game, SIGUSR1);
-    for (int i = 0; i < 100 && !fs::exists(file); ++i) std::this_thread::sleep_for(100ms);
-    std::this_thread::sleep_for(200ms);  // let the writer finish the file
-    EXPECT_TRUE(eng::DecodeImage(file, pic.w, pic.h, pic.rgba)) << file;
+    Picture pic = test::CaptureFrame(game_.pid(), file);
+    EXPECT_GT(pic.w, 0) << file;
     return pic;
   }
   std::string At(glm::vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); }
@@ -244,16 +222,17 @@ class WindowedFlowTest : public test::EngineTest {
   void Click(glm::vec2 p) { ASSERT_TRUE(Tool("xdotool mousemove --window " + window_ + " " + At(p) + " click 1")); }
   // Captures until `seen` holds (true) or the time is up (false).
   template <class F>
-  bool WaitFor(pid_t game, const fs::path& dir, F seen, int seconds, Picture& last) {
+  bool WaitFor(const fs::path& dir, F seen, int seconds, Picture& last) {
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
          std::chrono::steady_clock::now() < end;) {
-      last = Capture(game, dir);
+      last = Capture(dir);
       if (last.w > 0 && seen(last)) return true;
       std::this_thread::sleep_for(300ms);
     }
     return false;
   }
 
+  test::ChildProcess game_;  // stopped and reaped however the test ends
   std::string window_;
   int captures_ = 0;
 };
@@ -268,8 +247,7 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   fs::create_directories(dir);
 
   // ---- level 1: clear, continue ----
-  GameProcess game;
-  Picture start = LaunchAndSettle(game, dir, 1);
+  Picture start = LaunchAndSettle(dir, 1);
   ASSERT_EQ(start.w, 720);
   const glm::ivec3 levelBackground = start.At(l.backdropProbe);
   DragWith(l.level1Pin);
@@ -279,15 +257,15 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   auto popupShown = [&](const Picture& p) {
     return Brightness(p.At(l.backdropProbe)) < Brightness(levelBackground) - 60;
   };
-  EXPECT_TRUE(WaitFor(game.pid, dir, popupShown, 25, shot)) << "the clear screen did not open";
+  EXPECT_TRUE(WaitFor(dir, popupShown, 25, shot)) << "the clear screen did not open";
   EXPECT_TRUE(WaitFor(
-      game.pid, dir, [&](const Picture& p) { return Similar(p.At(l.continueFace), green); }, 10, shot))
+      dir, [&](const Picture& p) { return Similar(p.At(l.continueFace), green); }, 10, shot))
       << "the continue button did not appear";
   Click(l.continueButton);
   EXPECT_TRUE(WaitFor(
-      game.pid, dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
+      dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
       << "the clear screen stayed after continue";
-  EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
+  EXPECT_TRUE(Close()) << "the game did not close cleanly";
 
   ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
   EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 2);
@@ -295,8 +273,7 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   eng::Store::Close();
 
   // ---- level 3: fail, retry ----
-  game.pid = Launch(dir, 3);
-  ASSERT_GT(game.pid, 0);
+  ASSERT_TRUE(Launch(dir, 3));
   ASSERT_FALSE(window_.empty());
   std::this_thread::sleep_for(3s);
   DragWith(l.level3Pins[0]);
@@ -304,13 +281,13 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   DragWith(l.level3Pins[1]);
   const glm::ivec3 blue(0x3E, 0x8E, 0xF7);
   EXPECT_TRUE(WaitFor(
-      game.pid, dir, [&](const Picture& p) { return popupShown(p) && Similar(p.At(l.retryFace), blue); }, 30, shot))
+      dir, [&](const Picture& p) { return popupShown(p) && Similar(p.At(l.retryFace), blue); }, 30, shot))
       << "the fail screen with its retry button did not open";
   Click(l.retryButton);
   EXPECT_TRUE(WaitFor(
-      game.pid, dir, [&](const Picture& p) { return !popupShown(p) && !Similar(p.At(l.retryFace), blue); }, 10, shot))
+      dir, [&](const Picture& p) { return !popupShown(p) && !Similar(p.At(l.retryFace), blue); }, 10, shot))
       << "the fail screen stayed after retry";
-  EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
+  EXPECT_TRUE(Close()) << "the game did not close cleanly";
 
   ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
   EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 3) << "a retry keeps the level";
@@ -334,8 +311,7 @@ TEST_F(WindowedFlowTest, ChoosingAWonSkinInTheShopRebuildsTheLevelWithThatSkinsB
   eng::Store::Save();
   eng::Store::Close();
 
-  GameProcess game;
-  Picture before = LaunchAndSettle(game, dir, 1);
+  Picture before = LaunchAndSettle(dir, 1);
   ASSERT_EQ(before.w, 720);
   const int colourfulBefore = CountIn(before, l.ballsMin, l.ballsMax, Colourful);
   const int pearlyBefore = CountIn(before, l.ballsMin, l.ballsMax, Pearly);
@@ -345,20 +321,20 @@ TEST_F(WindowedFlowTest, ChoosingAWonSkinInTheShopRebuildsTheLevelWithThatSkinsB
 
   Click(l.shopButton);
   Picture shot;
-  EXPECT_TRUE(WaitFor(game.pid, dir, popupShown, 10, shot)) << "the shop did not open";
+  EXPECT_TRUE(WaitFor(dir, popupShown, 10, shot)) << "the shop did not open";
   std::this_thread::sleep_for(1s);  // past its entrance
   Click(l.pearlCell);
   std::this_thread::sleep_for(500ms);
   Click(l.doneButton);
-  EXPECT_TRUE(WaitFor(game.pid, dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
+  EXPECT_TRUE(WaitFor(dir, [&](const Picture& p) { return !popupShown(p); }, 10, shot))
       << "the shop stayed after done";
   std::this_thread::sleep_for(3s);  // the new balls come out and settle
-  Picture after = Capture(game.pid, dir);
+  Picture after = Capture(dir);
   const int colourfulAfter = CountIn(after, l.ballsMin, l.ballsMax, Colourful);
   const int pearlyAfter = CountIn(after, l.ballsMin, l.ballsMax, Pearly);
   EXPECT_LT(colourfulAfter, colourfulBefore / 5) << "the rebuilt level's balls are no longer the default ones";
   EXPECT_GT(pearlyAfter, pearlyBefore + 300) << "they are pearls";
-  EXPECT_TRUE(Close(game)) << "the game did not close cleanly";
+  EXPECT_TRUE(Close()) << "the game did not close cleanly";
 
   ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
   EXPECT_EQ(eng::Store::GetInt("usr_SelectBall", -1), 1);
