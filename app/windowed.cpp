@@ -189,11 +189,7 @@ int RunScreenshotAfter(const Options& o, const std::function<bool()>& play) {
     return 2;
   }
   eng::Window window;
-  eng::WindowSettings ws;
-  ws.width = o.windowW;
-  ws.height = o.windowH;
-  ws.fitToDesktop = false;
-  ws.preferOffscreen = true;
+  const eng::WindowSettings ws = eng::WindowSettings::Offscreen(o.windowW, o.windowH);
   if (!window.Open(ws)) return 1;
   eng::GlRenderer gl;
   if (!gl.Init()) return 1;

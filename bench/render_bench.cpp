@@ -37,9 +37,7 @@ struct GlContext {
   eng::GlRenderer renderer;
   bool ok = false;
   GlContext() {
-    eng::WindowSettings ws;
-    ws.fitToDesktop = false;
-    ws.preferOffscreen = true;
+    const eng::WindowSettings ws = eng::WindowSettings::Offscreen();
     ok = window.Open(ws) && renderer.Init();
   }
 };

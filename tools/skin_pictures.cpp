@@ -363,10 +363,7 @@ int RunSkinPictures(const std::string& dir, int size) {
   }
   const auto start = std::chrono::steady_clock::now();
   eng::Window window;
-  eng::WindowSettings ws;
-  ws.width = ws.height = 64;  // the pictures are drawn into the renderer's own targets
-  ws.fitToDesktop = false;
-  ws.preferOffscreen = true;
+  const eng::WindowSettings ws = eng::WindowSettings::Offscreen(64, 64);  // the pictures are drawn into the renderer's own targets
   if (!window.Open(ws)) return 1;
   SkinPictureCounts counts;
   if (!WriteSkinPictures(dir, size, &counts)) return 1;

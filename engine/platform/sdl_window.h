@@ -20,6 +20,16 @@ struct WindowSettings {
   std::string title = "Marblefall";
   bool fitToDesktop = true;      // shrink (keeping the shape) when the desktop is smaller
   bool preferOffscreen = false;  // use the offscreen driver unless SDL_VIDEODRIVER says otherwise
+
+  // A window of exactly this size on the offscreen driver: screenshots, tools and GL tests.
+  static WindowSettings Offscreen(int width = 720, int height = 1280) {
+    WindowSettings ws;
+    ws.width = width;
+    ws.height = height;
+    ws.fitToDesktop = false;
+    ws.preferOffscreen = true;
+    return ws;
+  }
 };
 
 class Window {

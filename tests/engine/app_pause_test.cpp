@@ -20,9 +20,7 @@ class AppPause : public mf::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::WindowSettings ws;
-    ws.fitToDesktop = false;
-    ws.preferOffscreen = true;
+    const eng::WindowSettings ws = eng::WindowSettings::Offscreen();
     if (!window.Open(ws)) GTEST_SKIP() << "no window can be made here";
     window.PumpEvents();
   }

@@ -46,9 +46,7 @@ class GlRender : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::WindowSettings ws;
-    ws.fitToDesktop = false;
-    ws.preferOffscreen = true;
+    const eng::WindowSettings ws = eng::WindowSettings::Offscreen();
     if (!window.Open(ws))
       GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here: " << (logLines.empty() ? "" : logLines.back());
     ASSERT_TRUE(gl.Init()) << (logLines.empty() ? "" : logLines.back());

@@ -19,9 +19,7 @@ class SdlWindow : public mf::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::WindowSettings ws;
-    ws.fitToDesktop = false;
-    ws.preferOffscreen = true;
+    const eng::WindowSettings ws = eng::WindowSettings::Offscreen();
     if (!window.Open(ws)) GTEST_SKIP() << "no window can be made here";
     window.PumpEvents();  // whatever the window's opening queued
     window.onPointer = [this](glm::vec2 at, bool pressed) { samples.push_back({at, pressed}); };

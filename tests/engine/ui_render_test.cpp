@@ -22,9 +22,7 @@ class UiRender : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::WindowSettings ws;
-    ws.fitToDesktop = false;
-    ws.preferOffscreen = true;
+    const eng::WindowSettings ws = eng::WindowSettings::Offscreen();
     if (!window.Open(ws)) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
     ASSERT_TRUE(gl.Init());
     eng::Screen::SetSize(720, 1280);

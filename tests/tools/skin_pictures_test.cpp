@@ -92,10 +92,7 @@ class SkinPictures : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::WindowSettings ws;
-    ws.width = ws.height = 64;
-    ws.fitToDesktop = false;
-    ws.preferOffscreen = true;
+    const eng::WindowSettings ws = eng::WindowSettings::Offscreen(64, 64);
     if (!window.Open(ws))
       GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here: " << (logLines.empty() ? "" : logLines.back());
     out = fs::temp_directory_path() / ("mf-skin-pictures-" + std::to_string(::getpid()));
