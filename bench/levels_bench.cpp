@@ -23,27 +23,12 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/store.h"
+#include "bench/scratch_store.h"
 
 namespace {
 
 constexpr double kBudgetMs = 2.0;
 constexpr int kMaxOrders = 120;  // all orders of up to five pins
-
-// A scratch player store for the benchmark's lifetime.
-struct ScratchStore {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "mf-levels-bench";
-  bool open = false;
-  ScratchStore() {
-    std::filesystem::remove_all(dir);
-    open = eng::Store::Open(dir.string());
-  }
-  ~ScratchStore() {
-    eng::Engine::Reset();
-    if (open) eng::Store::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
 
 mf::AutoplayResult Play(int level, const std::vector<int>& pulls) {
   eng::Engine::Reset();
@@ -70,7 +55,7 @@ struct QuietLog {
 void BM_LevelWorstFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   QuietLog log;
-  ScratchStore store;
+  mf::bench::ScratchStore store("mf-levels-bench");
   if (!store.open) {
     state.SkipWithError("no scratch player store");
     return;

@@ -22,6 +22,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/store/store.h"
+#include "bench/scratch_store.h"
 #include "foundation/pool.h"
 #include "game/game_manager.h"
 #include "game/level.h"
@@ -191,21 +192,7 @@ void BM_RenderLevelGl(benchmark::State& state) {
     return;
   }
   eng::RenderSystem::SetBackend(nullptr);
-  // A scratch player store, closed and removed when the benchmark ends.
-  struct ScratchStore {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "mf-render-bench";
-    bool open = false;
-    ScratchStore() {
-      std::filesystem::remove_all(dir);
-      open = eng::Store::Open(dir.string());
-    }
-    ~ScratchStore() {
-      eng::Engine::Reset();
-      if (open) eng::Store::Close();
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    }
-  } store;
+  mf::bench::ScratchStore store("mf-render-bench");
   if (!store.open || !BuildLevel(int(state.range(0)))) {
     state.SkipWithError("level 1 could not be built");
     return;

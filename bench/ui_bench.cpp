@@ -17,19 +17,15 @@
 #include "game/game_manager.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_screens.h"
+#include "bench/scratch_store.h"
 
 namespace {
 
 bool BuildLevelOne(bool withClearScreen) {
   eng::Engine::Reset();
   eng::Screen::SetSize(720, 1280);
-  static const bool opened = [] {
-    auto dir = std::filesystem::temp_directory_path() / "mf-ui-bench";
-    std::filesystem::remove_all(dir);
-    return eng::Store::Open(dir.string());
-  }();
   mf::InstallUiScreens();
-  if (!opened || !eng::Engine::Get().LoadScene("InGame")) return false;
+  if (!eng::Engine::Get().LoadScene("InGame")) return false;
   for (int i = 0; i < 60; ++i) eng::Engine::Get().Frame(1.0f / 60.0f);
   if (withClearScreen) {
     mf::UILevelClear* clear = mf::UILevelClear::OnCreate();
@@ -51,7 +47,8 @@ double Ms(std::chrono::steady_clock::time_point since, int n) {
 void BM_ClearScreenLayoutAndDrawList(benchmark::State& state) {
   eng::log::SetQuiet(true);
   eng::RenderFrame f;
-  if (!BuildLevelOne(true)) {
+  mf::bench::ScratchStore store("mf-ui-bench");
+  if (!store.open || !BuildLevelOne(true)) {
     state.SkipWithError("the clear screen could not be built");
     return;
   }
@@ -91,7 +88,8 @@ BENCHMARK(BM_ClearScreenLayoutAndDrawList)->Unit(benchmark::kMicrosecond);
 // The layout pass alone over the HUD and the clear screen.
 void BM_ClearScreenLayoutOnly(benchmark::State& state) {
   eng::log::SetQuiet(true);
-  if (!BuildLevelOne(true)) {
+  mf::bench::ScratchStore store("mf-ui-bench");
+  if (!store.open || !BuildLevelOne(true)) {
     state.SkipWithError("the clear screen could not be built");
     return;
   }
