@@ -1,14 +1,14 @@
 // The real binary's command line: bad flags are one line and exit 2; a headless run exits 0.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -19,15 +19,10 @@ struct Result {
 
 // `args` go to the binary; with `prefixBinary` false they are the whole command line.
 Result RunBinary(const std::string& args, bool prefixBinary = true) {
+  const mf::test::CommandResult run = mf::test::RunCommand((prefixBinary ? std::string(MF_BINARY) + " " : std::string()) + args);
   Result r;
-  std::string cmd = (prefixBinary ? std::string(MF_BINARY) + " " : std::string()) + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.status = run.status;
+  r.output = run.output;
   return r;
 }
 

@@ -2,9 +2,7 @@
 // error line and a non-zero exit, never a signal and never a line the size of the input.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/shell.h"
 #include "tests/support/store_fixture.h"
 
 namespace {
@@ -29,15 +28,10 @@ struct Outcome {
 
 Outcome RunBinary(const std::string& env, const std::string& args) {
   Outcome r;
-  std::string cmd = env + " " + std::string(MF_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int st = pclose(p);
-  r.signalled = WIFSIGNALED(st);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const mf::test::CommandResult run = mf::test::RunCommand(env + " " + std::string(MF_BINARY) + " " + args);
+  r.signalled = run.signalled;
+  r.status = run.status;
+  r.output = run.output;
   std::istringstream lines(r.output);
   for (std::string line; std::getline(lines, line);) {
     bool screenNotBuilt = line.find("\"Prefabs/UI/Level ") != std::string::npos;
