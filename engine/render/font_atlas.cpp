@@ -12,30 +12,14 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/core/utf8.h"
+
 namespace eng {
 
 namespace {
 
 constexpr uint32_t kFirst = 32, kCount = 224;  // printable ASCII and Latin-1
 constexpr uint32_t kMagic = 0x3141464d;        // "MFA1"
-
-std::vector<uint32_t> DecodeUtf8(const std::string& s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || (extra > 0 && i + extra >= s.size())) {  // a broken or cut-off sequence
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += extra + 1;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -138,7 +122,7 @@ float FontAtlas::LineWidth(const std::vector<uint32_t>& line) const {
 
 void FontAtlas::Layout(const std::string& utf8, TextAnchor anchor, std::vector<GlyphQuad>& out) const {
   std::vector<std::vector<uint32_t>> lines(1);
-  for (uint32_t cp : DecodeUtf8(utf8)) {
+  for (uint32_t cp : Codepoints(utf8)) {
     if (cp == '\n')
       lines.emplace_back();
     else if (cp != '\r')
@@ -169,7 +153,7 @@ void FontAtlas::Layout(const std::string& utf8, TextAnchor anchor, std::vector<G
 float FontAtlas::Measure(const std::string& utf8) const {
   float widest = 0.0f;
   std::vector<uint32_t> line;
-  for (uint32_t cp : DecodeUtf8(utf8)) {
+  for (uint32_t cp : Codepoints(utf8)) {
     if (cp == '\n') {
       widest = std::max(widest, LineWidth(line));
       line.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/resources/registry.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_fields.h"
 

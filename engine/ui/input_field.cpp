@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/resources/registry.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_fields.h"
 

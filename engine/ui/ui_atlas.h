@@ -79,7 +79,4 @@ class UiAtlas {
   std::future<void> painting_;
 };
 
-// The UTF-8 text's codepoints ('?' for broken sequences).
-std::vector<uint32_t> Codepoints(const std::string& utf8);
-
 }  // namespace eng::ui
