@@ -9,8 +9,6 @@
 
 MF_ENUM_NAMES(eng::ui::Image::EType, "Simple", "Sliced", "Filled");
 MF_ENUM_NAMES(eng::ui::Image::EFillMethod, "Horizontal", "Vertical");
-MF_ENUM_NAMES(eng::ui::Text::EAlign, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
 
 namespace eng::ui {
 

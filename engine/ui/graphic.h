@@ -68,17 +68,7 @@ class Image : public Graphic {
 
 class Text : public Graphic {
  public:
-  enum class EAlign {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-  };
+  using EAlign = Alignment;
 
   Text() { raycastTarget = false; }
 

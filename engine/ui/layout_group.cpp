@@ -7,8 +7,6 @@
 #include "engine/resources/registry.h"
 #include "engine/ui/ui_fields.h"
 
-MF_ENUM_NAMES(eng::ui::LayoutGroup::EAlign, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
 
 namespace eng::ui {
 

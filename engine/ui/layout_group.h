@@ -14,17 +14,7 @@ namespace eng::ui {
 
 class LayoutGroup : public Component {
  public:
-  enum class EAlign {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-  };
+  using EAlign = Alignment;
 
   glm::vec4 padding{0.0f};  // left, right, top, bottom
   EAlign childAlignment = EAlign::UpperLeft;

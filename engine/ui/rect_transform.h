@@ -18,6 +18,19 @@
 
 namespace eng::ui {
 
+// Where content sits in its rectangle: text in its label, children in a layout group.
+enum class Alignment {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
 // An element's placed rectangle in canvas units: the lower-left corner and the size, after
 // every scale above it; `scale` is the product of those scales.
 struct Geom {

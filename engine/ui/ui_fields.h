@@ -4,6 +4,10 @@
 #include <string>
 
 #include "engine/resources/registry.h"
+#include "engine/ui/rect_transform.h"
+
+MF_ENUM_NAMES(eng::ui::Alignment, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+              "LowerLeft", "LowerCenter", "LowerRight");
 
 namespace eng::ui {
 
