@@ -49,7 +49,7 @@ sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target marblefall marblefall_tests
 	@# The level check's worker processes play what autoplay-all plays below; under the
 	@# sanitizers it would take most of the CI budget, so the sanitized suite leaves it out.
-	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 1800 -E '^LevelCheckTest.EveryLevel'
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 1800 -E '^LevelCheck\.Level'
 	@$(SANITIZE_ENV) bash scripts/autoplay-all.sh $(SANITIZE_BUILD)/marblefall 30
 
 # libFuzzer targets (clang, with ASan and UBSan), each run for FUZZ_SECONDS from a scratch

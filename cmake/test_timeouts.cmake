@@ -17,18 +17,25 @@ math(EXPR MF_SLOW_TIMEOUT "120 * ${MF_TIMEOUT_SCALE}")
 # The end-to-end tests drive the real binary with the display's one pointer: one at a time.
 set(MF_E2E_TESTS "Windowed*")
 math(EXPR MF_E2E_TIMEOUT "300 * ${MF_TIMEOUT_SCALE}")
-# The level check plays every pull order of all thirty levels: a minute or two on two cores.
-set(MF_LONG_TESTS "LevelCheckTest.EveryLevel*")
-math(EXPR MF_LONG_TIMEOUT "600 * ${MF_TIMEOUT_SCALE}")
 set(MF_WINDOW_TESTS "GlRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*:CommandLineTest.ToolsLeaveNothingInTheTempFolder:CommandLineTest.AScreenshotWithoutPullsPressesItsThenButtons:SkinPictures.*")
 set(MF_SLOW_TESTS "ChildProcessTest.*:StoreFaults.*:MazeTest.*:PhysicsMotion.*:*LevelPlayTest.*:AutoplayTest.*:CommandLineTest.*:*BadFlagTest.*:Hostile*")
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_E2E_TESTS}"
   PROPERTIES TIMEOUT ${MF_E2E_TIMEOUT} RESOURCE_LOCK x11_pointer ${MF_WINDOW_ENV})
-gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_LONG_TESTS}"
-  PROPERTIES TIMEOUT ${MF_LONG_TIMEOUT})
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_WINDOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT} ${MF_WINDOW_ENV})
-gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_SLOW_TESTS}-${MF_E2E_TESTS}:${MF_LONG_TESTS}:${MF_WINDOW_TESTS}"
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_SLOW_TESTS}-${MF_E2E_TESTS}:${MF_WINDOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_SLOW_TIMEOUT})
-gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_E2E_TESTS}:${MF_LONG_TESTS}:${MF_WINDOW_TESTS}:${MF_SLOW_TESTS}"
+gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_E2E_TESTS}:${MF_WINDOW_TESTS}:${MF_SLOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_QUICK_TIMEOUT})
+
+# The level check with one seed, one case per level template ("LevelCheck.Level7"): the levels
+# spread over the cores beside the rest of the suite, and a level that fails is named. Each
+# plays every pull order of its level in one worker process (a few seconds at most).
+file(GLOB MF_LEVEL_TEMPLATES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Resources/Prefabs/Level/Level *.json")
+math(EXPR MF_LEVEL_TIMEOUT "300 * ${MF_TIMEOUT_SCALE}")
+foreach(template IN LISTS MF_LEVEL_TEMPLATES)
+  get_filename_component(name "${template}" NAME_WE)
+  string(REGEX REPLACE "^Level " "" number "${name}")
+  add_test(NAME LevelCheck.Level${number} COMMAND marblefall check-levels --level ${number} --seeds 1 --jobs 1)
+  set_tests_properties(LevelCheck.Level${number} PROPERTIES TIMEOUT ${MF_LEVEL_TIMEOUT})
+endforeach()

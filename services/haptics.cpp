@@ -19,20 +19,15 @@ void Haptics::Impact(int _strong) {
 
 void Haptics::OnDrag() { Impact(0); }
 
+const std::vector<int64_t>& Haptics::NotificationPattern(int _type) {
+  static const std::vector<int64_t> patterns[] = {{50, 50}, {30, 30}, {50, 10, 30}};
+  static const std::vector<int64_t> none;
+  return _type >= 0 && _type < 3 ? patterns[_type] : none;
+}
+
 void Haptics::Notification(int _type) {
-  switch (_type) {
-    case 0:
-      pattern = {50, 50};
-      break;
-    case 1:
-      pattern = {30, 30};
-      break;
-    case 2:
-      pattern = {50, 10, 30};
-      break;
-    default:
-      break;  // keep the last pattern
-  }
+  const std::vector<int64_t>& timings = NotificationPattern(_type);
+  if (!timings.empty()) pattern = timings;  // an unknown type keeps the last pattern
   if (!UserManager::Inst()->AvailableHaptic()) return;
   if (pattern.empty()) return;  // no notification has set a pattern yet
   eng::Vibration::Waveform(pattern, {}, -1, false);

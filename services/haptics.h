@@ -17,6 +17,8 @@ class Haptics : public GSingletonMono<Haptics> {
   void Impact(int _strong);
   // Waveform of type 0, 1 or 2 (timings alternate pause and vibration, played once).
   void Notification(int _type);
+  // The timings of notification type 0, 1 or 2; empty for any other type.
+  static const std::vector<int64_t>& NotificationPattern(int _type);
   // Same as Impact(0).
   void OnDrag();
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -22,8 +23,8 @@ namespace {
 
 using Value = std::variant<int, float, std::string>;
 
-// A locked store is waited for this long, at start-up and by the writer.
-constexpr int kBusyMs = 10000;
+// A locked store is waited for this long, at start-up and by the writer (SetLockWait).
+std::atomic<int> g_lockWaitMs{kDefaultLockWaitMs};
 
 const SqliteFile::Table& PrefsTable() {
   static const SqliteFile::Table table{
@@ -161,7 +162,7 @@ bool WriteBatch(sqlite3* db, const Batch& b, std::string& why) {
 // room or was read-only). A broken file is never written into; Open deals with it.
 bool Connect(Disk& d, std::string& why) {
   if (d.db) return true;
-  SqliteFile::Opened o = SqliteFile::Open(d.file, PrefsTable(), kBusyMs);
+  SqliteFile::Opened o = SqliteFile::Open(d.file, PrefsTable(), g_lockWaitMs.load());
   why = o.why;
   if (o.readOnly) {
     sqlite3_close(o.db);
@@ -267,7 +268,7 @@ bool Open(const std::string& dataDir) {
     d.written = 0;
   }
 
-  SqliteFile::Opened o = SqliteFile::Open(s.file, PrefsTable(), kBusyMs);
+  SqliteFile::Opened o = SqliteFile::Open(s.file, PrefsTable(), g_lockWaitMs.load());
   if (o.fault == SqliteFile::Fault::Broken) {
     // Keep the broken file for inspection and start afresh.
     std::string aside, error;
@@ -280,7 +281,7 @@ bool Open(const std::string& dataDir) {
       return true;
     }
     log::Warning("store: {0} is unreadable ({1}); moved it to {2} and started a fresh store", s.file, o.why, aside);
-    o = SqliteFile::Open(s.file, PrefsTable(), kBusyMs);
+    o = SqliteFile::Open(s.file, PrefsTable(), g_lockWaitMs.load());
   }
   if (o.fault == SqliteFile::Fault::Busy) {
     log::Error("store: {0} is locked by another program ({1}); close it and start the game again", s.file, o.why);
@@ -349,6 +350,8 @@ bool Close() {
 }
 
 bool IsOpen() { return S().open; }
+void SetLockWait(int ms) { g_lockWaitMs = ms; }
+int LockWaitMs() { return g_lockWaitMs; }
 const std::string& DataDir() { return S().dir; }
 const std::string& FilePath() { return S().file; }
 

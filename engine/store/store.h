@@ -25,6 +25,11 @@ namespace eng::Store {
 // another program keeps the file locked, or an existing file cannot be read (it is then left
 // untouched, so no saved progress is overwritten).
 bool Open(const std::string& dataDir = "");
+// How long a store locked by another program is waited for, at Open and by the writer.
+// Ten seconds in the game; tests of the locked store shorten it.
+constexpr int kDefaultLockWaitMs = 10000;
+void SetLockWait(int ms);
+int LockWaitMs();
 // Waits for the saves handed over (trying a failed one once more) and closes the file. False,
 // with one line, when some saved changes never reached the disk.
 bool Close();

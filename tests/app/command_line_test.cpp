@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/level_data.h"
 #include "tests/support/shell.h"
 
 namespace {
@@ -88,7 +89,9 @@ TEST(CommandLineTest, AutoplayPlaysOnThroughTheScreensAndEndsWithTheStoredLevelA
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(Lines(r.output), 1) << r.output;
   EXPECT_NE(r.output.find(": Clear after "), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("; next: level 2, gold 12, gifts 0, ball 0, stick 0\n"), std::string::npos) << r.output;
+  const std::string levelOneCoins = std::to_string(mf::test::ClearCoinOf(1));
+  EXPECT_NE(r.output.find("; next: level 2, gold " + levelOneCoins + ", gifts 0, ball 0, stick 0\n"), std::string::npos)
+      << r.output;
 
   // After a failure the retried level offers the skip; its video is closed by its own button.
   r = RunBinary("autoplay --level 3 --pulls 1,2 --then retry,skip");
@@ -105,7 +108,8 @@ TEST(CommandLineTest, AutoplayPlaysOnThroughTheScreensAndEndsWithTheStoredLevelA
   // The default stick is always there to choose; a skin not won yet is refused in one line.
   r = RunBinary("autoplay --level 1 --pulls 1 --then next,shop:stick:0");
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("; next,shop:stick:0: level 2, gold 12, gifts 0, ball 0, stick 0\n"), std::string::npos)
+  EXPECT_NE(r.output.find("; next,shop:stick:0: level 2, gold " + levelOneCoins + ", gifts 0, ball 0, stick 0\n"),
+            std::string::npos)
       << r.output;
   r = RunBinary("autoplay --level 1 --pulls 1 --then next,shop:ball:2");
   EXPECT_EQ(r.status, 1) << r.output;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -203,15 +204,21 @@ TEST_F(TmpfsStore, BrokenFileThatCannotBeMovedIsSaidSoAndLeftAlone) {
   EXPECT_EQ(KeptCopies(dataDir, "player.db"), 0);
 }
 
-// Another process holds the store's lock for `seconds`; `ready` is written once it holds it.
-[[noreturn]] void HoldLock(const std::string& file, const char* sql, int seconds, int go, int ready) {
+// Another program: waits for a byte on `go` (when given), runs `sql` inside a transaction,
+// says so on `ready`, keeps the lock for `seconds` (or, when `release` is given, until a byte
+// comes on it), then commits.
+[[noreturn]] void HoldLock(const std::string& file, const char* sql, int seconds, int go, int ready, int release = -1) {
   char byte = 0;
   if (go >= 0 && read(go, &byte, 1) != 1) _exit(3);
   sqlite3* db = nullptr;
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) _exit(4);
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) _exit(5);
   if (write(ready, "x", 1) != 1) _exit(6);
-  sleep(seconds);
+  if (release >= 0) {
+    if (read(release, &byte, 1) != 1) _exit(8);
+  } else {
+    sleep(seconds);
+  }
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(7);
   sqlite3_close(db);
   _exit(0);
@@ -248,27 +255,34 @@ TEST_F(StoreFaults, StoreLockedPastTheTimeoutIsOneLineAndLeftAlone) {
   SavePlayer();
   eng::sdk::EventLog::Close();
   const auto size = fs::file_size(S::FilePath());
-  int ready[2];
+  // The same wait as in the game, only shorter: the lock outlasts it all the same.
+  S::SetLockWait(1000);
+  int ready[2], release[2];
   ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0)
-    HoldLock(S::FilePath(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM prefs WHERE key = 'none'", 12,
-             -1, ready[1]);
+    HoldLock(S::FilePath(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM prefs WHERE key = 'none'", 0,
+             -1, ready[1], release[0]);
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(S::Open(dataDir));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1000));  // it did wait for the other program first
   ASSERT_EQ(logLines.size(), 1u);
   EXPECT_NE(logLines[0].find("locked by another program"), std::string::npos) << logLines[0];
+  ASSERT_EQ(write(release[1], "x", 1), 1);  // the other program finishes
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  S::SetLockWait(S::kDefaultLockWaitMs);
   EXPECT_EQ(KeptCopies(dataDir, "player.db"), 0);
   EXPECT_EQ(fs::file_size(S::FilePath()), size);
   ASSERT_TRUE(S::Open(dataDir));  // once the other program is done, the progress is all there
   EXPECT_EQ(S::GetInt("usr_level"), 8);
-  close(ready[0]);
-  close(ready[1]);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 TEST_F(StoreFaults, SaveWhileAnotherProgramWritesWaitsForItsTurn) {

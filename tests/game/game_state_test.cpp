@@ -12,6 +12,7 @@
 #include "engine/store/store.h"
 #include "game/game_manager.h"
 #include "game/level.h"
+#include "services/haptics.h"
 #include "pieces/bowl.h"
 #include "screens/ui_screens.h"
 #include "tests/support/store_fixture.h"
@@ -87,7 +88,7 @@ TEST_F(GameStateTest, FailScreenOpensOneSecondAfterTheDecision) {
   Frames(3);
   EXPECT_NE(Active("Level Fail"), nullptr);
   ASSERT_FALSE(vibrations.empty());
-  EXPECT_EQ(vibrations.back().timings, (std::vector<int64_t>{50, 10, 30}));
+  EXPECT_EQ(vibrations.back().timings, Haptics::NotificationPattern(2));
 }
 
 TEST_F(GameStateTest, RestartDuringTheFailDelayRebuildsAndTheFollowUpDoesNothing) {

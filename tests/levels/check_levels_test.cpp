@@ -1,9 +1,9 @@
-// The level checker: its verdicts on made-up runs (a table of the faults it must catch),
-// the runs it plans, and the real check of all thirty levels with one seed (the full check
-// with three seeds is `marblefall check-levels`).
+// The level checker: its verdicts on made-up runs (a table of the faults it must catch) and
+// the runs it plans. The real check of every level with one seed is a CTest case per level
+// ("LevelCheck.Level7", cmake/test_timeouts.cmake); the full check with three seeds is
+// `marblefall check-levels`.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,20 +126,6 @@ TEST(LevelCheckTest, TheTableNamesTheOrdersThatClearAndFailAndTheTimingOfAFail) 
   std::string table = tools::FormatTable({v});
   EXPECT_NE(table.find("    7    2    7.0s    20  2-1 | 1-2(r) 1 | - | ok"), std::string::npos) << table;
   EXPECT_NE(table.find("1 of 1 levels pass"), std::string::npos) << table;
-}
-
-// The real thing on every level with one seed, on two worker processes (the rest of the
-// suite runs beside it): no level may regress.
-TEST(LevelCheckTest, EveryLevelPassesTheCheckWithOneSeed) {
-  FILE* p = popen(MF_BINARY " check-levels --seeds 1 --jobs 2 2>&1", "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  std::printf("%s", out.c_str());
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("30 of 30 levels pass"), std::string::npos) << out;
 }
 
 }  // namespace

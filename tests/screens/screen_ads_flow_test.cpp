@@ -12,6 +12,7 @@
 #include "screens/ad_gateway.h"
 #include "screens/ui_level_clear.h"
 #include "tests/game/in_game_fixture.h"
+#include "tests/support/level_data.h"
 
 namespace mf::test {
 namespace {
@@ -25,7 +26,7 @@ class ScreenAdsFlow : public InGameTest {
     AdSdk::SetLaunchBehaviour(AdBehaviour::Ready);
     InGameTest::TearDown();
   }
-  // Clears level 3 (worth 12 coins) with the ads behaving as asked, and waits for the screen.
+  // Clears level 3 with the ads behaving as asked, and waits for the screen.
   UILevelClear* ClearLevelThree(AdBehaviour ads) {
     AdSdk::SetLaunchBehaviour(ads);
     AutoplayRequest req;
@@ -58,17 +59,19 @@ TEST_F(ScreenAdsFlow, DoublingWithAVideoPaysTwiceTheCoinsAndSkipsTheInterstitial
   CountInterstitials();
   EXPECT_TRUE(Offered(clear));
   EXPECT_FALSE(Placeholder(clear));
-  EXPECT_EQ(clear->clearCoin(), 12);
+  const int coins = ClearCoinOf(3);
+  ASSERT_GT(coins, 0);
+  EXPECT_EQ(clear->clearCoin(), coins);
   Then({"double"});
   EXPECT_EQ(videos_, 1);
   EXPECT_TRUE(clear->isGetReward());
-  EXPECT_EQ(clear->clearCoin(), 24);
+  EXPECT_EQ(clear->clearCoin(), 2 * coins);
   EXPECT_FALSE(Offered(clear)) << "the offer goes once taken";
   Frames(60);  // the count runs up to the doubled amount
-  EXPECT_EQ(clear->gameObject().FindChild("Panel/GetCoin/Text")->GetComponent<eng::ui::Text>()->text, "+24");
+  EXPECT_EQ(clear->gameObject().FindChild("Panel/GetCoin/Text")->GetComponent<eng::ui::Text>()->text, "+" + std::to_string(2 * coins));
   Then({"next"});
   EXPECT_EQ(interstitials_, 0) << "a doubled clear goes on without an interstitial";
-  EXPECT_EQ(UserManager::Inst()->Gold(), 24);
+  EXPECT_EQ(UserManager::Inst()->Gold(), 2 * coins);
   EXPECT_EQ(UserManager::Inst()->Level(), 4);
 }
 
@@ -78,7 +81,7 @@ TEST_F(ScreenAdsFlow, ContinueWithoutDoublingShowsAnInterstitialFirst) {
   CountInterstitials();
   Then({"next"});
   EXPECT_EQ(interstitials_, 1);
-  EXPECT_EQ(UserManager::Inst()->Gold(), 12);
+  EXPECT_EQ(UserManager::Inst()->Gold(), ClearCoinOf(3));
   EXPECT_EQ(UserManager::Inst()->Level(), 4);
 }
 
@@ -87,7 +90,7 @@ struct AdCase {
   AdBehaviour ads;
   bool offered;       // the double-coin offer is shown (else its stand-in)
   bool tryDouble;     // the player presses the offer
-  int gold;           // paid when the next level starts
+  int coinsTimes;     // the clear's coins are paid this many times when the next level starts
   int interstitials;  // shown on the way
 };
 
@@ -103,7 +106,7 @@ TEST_P(ScreenAdsBehaviour, EveryFlowReachesTheNextLevel) {
   if (c.tryDouble) Then({"double"});
   Then({"next"});
   EXPECT_EQ(UserManager::Inst()->Level(), 4);
-  EXPECT_EQ(UserManager::Inst()->Gold(), c.gold);
+  EXPECT_EQ(UserManager::Inst()->Gold(), c.coinsTimes * ClearCoinOf(3));
   EXPECT_EQ(interstitials_, c.interstitials);
   EXPECT_FALSE(ads::Showing());
 }
@@ -111,16 +114,16 @@ TEST_P(ScreenAdsBehaviour, EveryFlowReachesTheNextLevel) {
 INSTANTIATE_TEST_SUITE_P(Ads, ScreenAdsBehaviour,
                          ::testing::Values(
                              // No inventory: no offer, and no interstitial to wait for.
-                             AdCase{"none", AdBehaviour::None, false, false, 12, 0},
+                             AdCase{"none", AdBehaviour::None, false, false, 1, 0},
                              // Interstitials never load: continue goes on at once.
-                             AdCase{"fail_load", AdBehaviour::FailLoad, true, false, 12, 0},
-                             AdCase{"fail_load_doubled", AdBehaviour::FailLoad, true, true, 24, 0},
+                             AdCase{"fail_load", AdBehaviour::FailLoad, true, false, 1, 0},
+                             AdCase{"fail_load_doubled", AdBehaviour::FailLoad, true, true, 2, 0},
                              // Ads report ready but fail to show: the video's reward is granted all the same; the
                              // interstitial's failed show leaves the button, and the next press goes on.
-                             AdCase{"fail_show_doubled", AdBehaviour::FailShow, true, true, 24, 0},
-                             AdCase{"fail_show", AdBehaviour::FailShow, true, false, 12, 0},
+                             AdCase{"fail_show_doubled", AdBehaviour::FailShow, true, true, 2, 0},
+                             AdCase{"fail_show", AdBehaviour::FailShow, true, false, 1, 0},
                              // Videos close without the reward: nothing doubled, and continue shows an interstitial.
-                             AdCase{"no_reward", AdBehaviour::NoReward, true, true, 12, 1}),
+                             AdCase{"no_reward", AdBehaviour::NoReward, true, true, 1, 1}),
                          [](const ::testing::TestParamInfo<AdCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "screens/ui_level_fail.h"
 #include "screens/ui_manager.h"
 #include "tests/game/in_game_fixture.h"
+#include "tests/support/level_data.h"
 
 namespace mf::test {
 namespace {
@@ -56,12 +57,15 @@ TEST_F(ScreenFlow, ClearingLevelOnePaysItsCoinsSavesAndLevelTwoStartsWithTheHudS
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(hud->singleLv->text, "1");
   eng::Ref<Level> first = GameManager::Inst()->level();
+  const int coins = ClearCoinOf(1);
+  ASSERT_GT(coins, 0);
+  EXPECT_EQ(first->clearCoin, coins) << "a clear pays the bottles' targets";
 
   Frames(70);  // one second after the decision the clear screen opens; it takes the level away
   UILevelClear* clear = UILevelClear::Inst();
   ASSERT_TRUE(Shown(clear));
   EXPECT_FALSE(first) << "the cleared level is removed when the screen opens";
-  EXPECT_EQ(clear->clearCoin(), 12);
+  EXPECT_EQ(clear->clearCoin(), coins);
   EXPECT_FALSE(clear->goButtons[0]->activeSelf()) << "no doubling below level 3";
   EXPECT_FALSE(clear->goButtons[1]->activeSelf());
   EXPECT_FALSE(clear->goButtons[2]->activeSelf()) << "continue comes after a delay";
@@ -69,9 +73,9 @@ TEST_F(ScreenFlow, ClearingLevelOnePaysItsCoinsSavesAndLevelTwoStartsWithTheHudS
 
   Then({"next"});
   UserManager* user = UserManager::Inst();
-  EXPECT_EQ(user->Gold(), 12);
+  EXPECT_EQ(user->Gold(), coins);
   EXPECT_EQ(user->Level(), 2);
-  EXPECT_EQ(eng::Store::GetInt("usr_gold", -1), 12);  // saved
+  EXPECT_EQ(eng::Store::GetInt("usr_gold", -1), coins);  // saved
   EXPECT_EQ(eng::Store::GetInt("usr_level", -1), 2);
   EXPECT_FLOAT_EQ(eng::Store::GetFloat("usr_GiftPoint", -1.0f), 1.0f);
   EXPECT_FALSE(Shown(UILevelClear::Inst()));
@@ -79,7 +83,7 @@ TEST_F(ScreenFlow, ClearingLevelOnePaysItsCoinsSavesAndLevelTwoStartsWithTheHudS
   EXPECT_EQ(GameManager::Inst()->curLv, 2);
   EXPECT_EQ(hud->singleLv->text, "2");
   Frames(2);
-  EXPECT_EQ(TextAt(&hud->gameObject(), "Coin Counter/Text (Gold)"), "12");
+  EXPECT_EQ(TextAt(&hud->gameObject(), "Coin Counter/Text (Gold)"), std::to_string(coins));
 }
 
 TEST_F(ScreenFlow, TheClearScreenAnimatesTheGiftMeterAndCountsTheCoins) {
@@ -96,13 +100,14 @@ TEST_F(ScreenFlow, TheClearScreenAnimatesTheGiftMeterAndCountsTheCoins) {
   Frames(10);
   EXPECT_GT(meter->value(), 0.0f);
   EXPECT_LT(meter->value(), 0.5f);
+  const std::string paid = "+" + std::to_string(ClearCoinOf(1));
   const std::string counting = TextAt(&clear->gameObject(), "Panel/GetCoin");
-  EXPECT_NE(counting, "+12") << "the coins count up";
+  EXPECT_NE(counting, paid) << "the coins count up";
   Frames(50);
   EXPECT_FLOAT_EQ(meter->value(), 0.5f);
   EXPECT_EQ(TextAt(&clear->gameObject(), "Panel/GiftBox/Slider/Text"), "50%");
   Frames(30);
-  EXPECT_EQ(TextAt(&clear->gameObject(), "Panel/GetCoin"), "+12");
+  EXPECT_EQ(TextAt(&clear->gameObject(), "Panel/GetCoin"), paid);
 }
 
 TEST_F(ScreenFlow, AFailedLevelShowsTheMeterAndNoCoinsAndRetryBuildsItAgain) {
@@ -202,7 +207,7 @@ TEST_F(ScreenFlow, WithAStoredGiftOutsideTheTableTheClearScreenShowsEveryGiftCol
   EXPECT_FALSE(clear->gameObject().FindChild("Panel/GiftBox")->activeSelf());
   EXPECT_TRUE(clear->gameObject().FindChild("Panel/GiftBox (full)")->activeSelf());
   Then({"next"});
-  EXPECT_EQ(UserManager::Inst()->Gold(), 12);
+  EXPECT_EQ(UserManager::Inst()->Gold(), ClearCoinOf(1));
   EXPECT_FLOAT_EQ(UserManager::Inst()->MyGiftPoint(), 0.0f);
   EXPECT_EQ(UserManager::Inst()->Level(), 2);
 }

@@ -35,9 +35,9 @@ TEST_F(HapticsTest, SwitchedOffNothingVibratesButThePatternStillChanges) {
   h.OnDrag();
   h.Notification(2);
   EXPECT_TRUE(requests.empty());
-  EXPECT_EQ(h.pattern, (std::vector<int64_t>{50, 10, 30}));
+  EXPECT_EQ(h.pattern, Haptics::NotificationPattern(2));
   h.Notification(0);
-  EXPECT_EQ(h.pattern, (std::vector<int64_t>{50, 50}));
+  EXPECT_EQ(h.pattern, Haptics::NotificationPattern(0));
   EXPECT_TRUE(requests.empty());
 }
 
@@ -55,19 +55,28 @@ TEST_F(HapticsTest, ImpactsAreTenMillisecondsAtTheirLevelsAmplitude) {
   }
 }
 
+TEST_F(HapticsTest, TheThreeNotificationsFeelDifferent) {
+  for (int type = 0; type < 3; ++type) {
+    EXPECT_FALSE(Haptics::NotificationPattern(type).empty()) << type;
+    EXPECT_NE(Haptics::NotificationPattern(type), Haptics::NotificationPattern((type + 1) % 3)) << type;
+  }
+  EXPECT_TRUE(Haptics::NotificationPattern(3).empty());
+  EXPECT_TRUE(Haptics::NotificationPattern(-1).empty());
+}
+
 TEST_F(HapticsTest, NotificationsPlayTheirPatternOnce) {
   Haptics& h = WithVibration(true);
   h.Notification(2);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].kind, Req::Kind::Waveform);
-  EXPECT_EQ(requests[0].timings, (std::vector<int64_t>{50, 10, 30}));
+  EXPECT_EQ(requests[0].timings, Haptics::NotificationPattern(2));
   EXPECT_EQ(requests[0].repeat, -1);
   EXPECT_TRUE(requests[0].amplitudes.empty());
   EXPECT_FALSE(requests[0].cancelFirst);
 
   h.Notification(7);  // an unknown type replays the last pattern
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1].timings, (std::vector<int64_t>{50, 10, 30}));
+  EXPECT_EQ(requests[1].timings, Haptics::NotificationPattern(2));
 }
 
 TEST_F(HapticsTest, UnknownFirstNotificationOrImpactLevelAsksNothing) {
@@ -86,7 +95,9 @@ TEST_F(HapticsTest, DesktopWritesOneLogLinePerRequest) {
   h.Notification(2);
   ASSERT_EQ(logLines.size(), 2u);
   EXPECT_EQ(logLines[0], "vibration: one-shot 10 ms at amplitude 70");
-  EXPECT_EQ(logLines[1], "vibration: waveform timings 50,10,30 amplitudes default repeat -1");
+  std::string timings;
+  for (int64_t ms : Haptics::NotificationPattern(2)) timings += (timings.empty() ? "" : ",") + std::to_string(ms);
+  EXPECT_EQ(logLines[1], "vibration: waveform timings " + timings + " amplitudes default repeat -1");
 }
 
 }  // namespace
