@@ -24,6 +24,7 @@
 #include "pieces/ball.h"
 #include "pieces/bowl.h"
 #include "pieces/pin.h"
+#include "screens/ui_screens.h"
 #include "tests/support/child_process.h"
 #include "tests/support/engine_fixture.h"
 #include "support/captured_frame.h"
@@ -56,9 +57,11 @@ glm::vec2 ToScreen(const glm::vec3& world) {
 class WindowedDragTest : public test::EngineTest {
  protected:
 
-  // Lays out level 1 headless (the conversions are the same as in the window).
+  // Lays out level 1 headless with the game's screens (the HUD decides where the camera
+  // frames the level), so the conversions are the same as in the window.
   LevelOneLayout Measure() {
     LevelOneLayout l;
+    InstallUiScreens();
     fs::path dir = fs::temp_directory_path() / "mf-e2e-layout";
     fs::remove_all(dir);
     EXPECT_TRUE(eng::Store::Open(dir.string()));
@@ -82,6 +85,7 @@ class WindowedDragTest : public test::EngineTest {
     if (bowl) l.bottleAt = ToScreen(bowl->transform().position() + glm::vec3(0, -3.8f, 0));
     eng::Engine::Reset();
     eng::Store::Close();
+    GameScreens::Install(nullptr);
     fs::remove_all(dir);
     return l;
   }
