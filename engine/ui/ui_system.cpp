@@ -69,14 +69,17 @@ void UiSystem::Refresh() {
     e.go = &c->gameObject();
     e.geom = root;
     e.canvas = c;
-    index_[&c->gameObject()] = elements_.size();
+    const size_t first = elements_.size();
     elements_.push_back(e);
-    for (Transform* t : c->transform().children()) Walk(t->gameObject(), root, c, 1.0f, true, false, everything);
+    for (Transform* t : c->transform().children()) Walk(t->gameObject(), root, c, 1.0f, true, false, everything, 0);
+    std::stable_sort(elements_.begin() + std::ptrdiff_t(first), elements_.end(),
+                     [](const Element& a, const Element& b) { return a.order < b.order; });
   }
+  for (size_t i = 0; i < elements_.size(); ++i) index_[elements_[i].go.get()] = i;
 }
 
 void UiSystem::Walk(GameObject* go, const Geom& parent, Canvas* canvas, float alpha, bool blocks, bool clipped,
-                    glm::vec4 clip) {
+                    glm::vec4 clip, int order) {
   if (!go->activeInHierarchy() || go->destroying()) return;
   RectTransform* rt = go->GetComponent<RectTransform>();
   LayoutGroup* layout = go->GetComponent<LayoutGroup>();
@@ -91,15 +94,16 @@ void UiSystem::Walk(GameObject* go, const Geom& parent, Canvas* canvas, float al
     alpha *= cg->alpha;
     blocks = blocks && cg->blocksRaycasts;
   }
+  if (Sorting* sorting = go->GetComponent<Sorting>(); sorting && sorting->enabled()) order = sorting->order;
   Element e;
   e.go = go;
   e.geom = g;
   e.canvas = canvas;
+  e.order = order;
   e.alpha = alpha;
   e.clipped = clipped;
   e.clip = clip;
   e.blocks = blocks;
-  index_[go] = elements_.size();
   elements_.push_back(e);
   if (layout) layout->Arrange(g.size / g.scale);
   if (go->GetComponent<RectMask>()) {
@@ -108,7 +112,7 @@ void UiSystem::Walk(GameObject* go, const Geom& parent, Canvas* canvas, float al
     clipped = true;
   }
   std::vector<Transform*> kids = go->transform().children();
-  for (Transform* t : kids) Walk(t->gameObject(), g, canvas, alpha, blocks, clipped, clip);
+  for (Transform* t : kids) Walk(t->gameObject(), g, canvas, alpha, blocks, clipped, clip, order);
 }
 
 const Element* UiSystem::Find(const GameObject* go) const {

@@ -134,5 +134,24 @@ TEST_F(UiTest, AnElementUnderANegativeScaleDrawsMirroredAndStillTakesThePointer)
   EXPECT_EQ(eng::ui::System().HitTest({242.0f, 242.0f}), Find(root, "Hand/Picture"));
 }
 
+// A Sorting order lifts an element and what is under it over elements that come later in the
+// hierarchy, for drawing and for the pointer alike (the testers' panel over popups).
+TEST_F(UiTest, ASortingOrderDrawsAndHitsAnElementAboveLaterOnes) {
+  eng::GameObject* root = Canvas(R"([
+    { "name": "Tool", "components": [ { "type": "RectTransform", "sizeDelta": [200, 200] }, { "type": "Sorting", "order": 100 } ],
+      "children": [ { "name": "Face", "components": [ { "type": "RectTransform", "sizeDelta": [200, 200] },
+                                                     { "type": "Image", "color": "#00FF00" } ] } ] },
+    { "name": "Popup", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                                       { "type": "Image", "color": "#000000" } ] }
+  ])");
+  eng::RenderFrame f = Gathered();
+  const auto& v = f.ui.at(0).vertices;
+  ASSERT_EQ(v.size(), 12u);
+  EXPECT_EQ(v[0].color, eng::Color(0, 0, 0, 1)) << "the later popup is drawn first";
+  EXPECT_EQ(v[6].color, eng::Color(0, 1, 0, 1)) << "the sorted element on top";
+  EXPECT_EQ(eng::ui::System().HitTest({360.0f, 640.0f}), Find(root, "Tool/Face"));
+  EXPECT_EQ(eng::ui::System().HitTest({20.0f, 20.0f}), Find(root, "Popup"));
+}
+
 }  // namespace
 }  // namespace mf::test
