@@ -169,7 +169,7 @@ class RealGame {
     return said;
   }
 
-  ChildProcess child_;  // stopped and reaped however the test ends
+  ChildProcess child_{kGameWait};  // stopped and reaped however the test ends (closing may be slow under load)
   GameSignals signals_;
   std::string window_, log_, prefix_;
   int requests_ = 0;
