@@ -573,13 +573,15 @@ void GlRenderer::Render(const RenderFrame& f) {
       if (c->blur) r.Blur();
       glClear(GL_DEPTH_BUFFER_BIT);
       for (const UiDrawList& u : f.ui)
-        if (u.camera == c) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
+        if (u.camera == c && !u.overScreenLayer) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
     }
   }
   for (const UiDrawList& u : f.ui)  // a canvas without a camera goes on top
-    if (!u.camera) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
-  r.drawCalls += r.uiDrawCalls;
+    if (!u.camera && !u.overScreenLayer) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
   r.DrawTopLayer(f.topLayer);
+  for (const UiDrawList& u : f.ui)  // over the screen layer too (the testers' panel over a test ad)
+    if (u.overScreenLayer) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
+  r.drawCalls += r.uiDrawCalls;
   r.DrawOverlayText(f.overlayText, f.overlayTextAt);
   glBindVertexArray(0);
 }

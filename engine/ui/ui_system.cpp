@@ -169,6 +169,12 @@ bool UiSystem::Pressable(const Selectable* s) const {
   return hit && hit->GetComponentInParent<Selectable>() == s;
 }
 
+bool UiSystem::TakesPressOverCapture(const glm::vec2& screen) const {
+  const GameObject* hit = HitTest(screen);
+  const Element* e = hit ? Find(hit) : nullptr;
+  return e && e->order >= Sorting::kOverScreenLayer;
+}
+
 // ---- pointer ----
 
 bool UiSystem::PointerDown(const glm::vec2& screen) {
@@ -278,17 +284,21 @@ void UiSystem::Draw(RenderFrame& frame) {
   Refresh();
   const UiAtlasImage& atlas = UiAtlas::Get().Image();
   Canvas* current = nullptr;
+  bool over = false;
   DrawContext ctx;
   size_t used = 0;
   for (const Element& e : elements_) {
     GameObject* go = e.go.get();
     if (!go || !e.canvas) continue;
-    if (e.canvas != current) {
+    const bool overScreenLayer = e.order >= Sorting::kOverScreenLayer;
+    if (e.canvas != current || overScreenLayer != over) {
       current = e.canvas;
+      over = overScreenLayer;
       if (frame.ui.size() <= used) frame.ui.emplace_back();
       UiDrawList& list = frame.ui[used++];
       list.Clear();
       list.camera = current->camera.get();
+      list.overScreenLayer = over;
       ctx.list = &list;
       ctx.atlas = &atlas;
       ctx.pixelsPerUnit = current->scaleFactor();

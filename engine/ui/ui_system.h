@@ -76,6 +76,8 @@ class UiSystem : public EngineSystem, public UiPointerTarget {
   // Whether a press at the centre of the Selectable reaches it and it reacts: active,
   // interactable and not covered by anything above it.
   bool Pressable(const Selectable* s) const;
+  // A press on an element sorted over the screen layer (UiPointerTarget).
+  bool TakesPressOverCapture(const glm::vec2& screen) const override;
   float pixelsPerUnit(const GameObject* go) const;
 
   // Text typed into the focused input field.

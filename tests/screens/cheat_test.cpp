@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/input/scripted_pointer.h"
 #include "engine/resources/resources.h"
+#include "engine/sdk/ad_sdk.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
@@ -392,6 +393,26 @@ TEST_F(CheatTest, TheScoreButtonSaysWhatItDoes) {
   eng::GameObject* set = c->controls()->FindChild("Score Row/Set/Label");
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->GetComponent<eng::ui::Text>()->text, "Blur off");
+}
+
+TEST_F(CheatTest, ThePanelTakesThePointerOverATestAd) {
+  Cheat* c = Play(2);
+  ASSERT_NE(c, nullptr);
+  eng::sdk::AdSdk& sdk = eng::sdk::AdSdk::Get();
+  if (!sdk.IsShowing()) {
+    sdk.Init("0a1b2c3d4");
+    sdk.ShowRewardedVideo();
+  }
+  ASSERT_TRUE(sdk.IsShowing());
+  Tap(&c->showToggle()->gameObject());
+  ASSERT_TRUE(c->controls()->activeSelf()) << "the toggle took the press over the ad";
+  c->lvInput->SetText("6");
+  Frames(1);
+  Tap(c->controls()->FindChild("Level Row/Go"));
+  Frames(1);
+  EXPECT_EQ(UserManager::Inst()->Level(), 6);
+  ASSERT_NE(gm()->level(), nullptr);
+  EXPECT_EQ(gm()->level()->gameObject().name(), "Level 6");
 }
 
 // The panel over the real end-of-level screens: a tester opens it and jumps through the
