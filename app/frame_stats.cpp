@@ -6,9 +6,19 @@
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 
 namespace mf {
+
+glm::vec2 FrameStats::OverlayCorner() {
+  // The main camera keeps its composed view clear of the HUD (its fit insets): the figures go
+  // just below that band, at the left, never over a HUD button.
+  const eng::Camera* cam = eng::Camera::main();
+  if (!cam) return glm::vec2(-1.0f);
+  const glm::vec4 free = cam->fitRect();
+  return {10.0f + free.x, free.y + free.w - 6.0f};
+}
 
 double ThreadCpuMs() {
   timespec t;
@@ -64,7 +74,7 @@ void FrameStats::Add(double frameSeconds, double cpuMs, int drawCalls, int uiDra
                 "frame %.1f ms\ncpu p50 %.2f p99 %.2f max %.2f\ndraw calls %d (ui %d)  balls %d\nphysics %.2f ms",
                 1000.0 * frameSum_ / frames, cpu.p50, cpu.p99, cpu.max, drawCalls_, uiDrawCalls_, balls_,
                 physicsSum_ / frames);
-  eng::RenderSystem::SetOverlayText(overlay);
+  eng::RenderSystem::SetOverlayText(overlay, OverlayCorner());
   window_.clear();
   frameSum_ = physicsSum_ = 0.0;
 }

@@ -2,10 +2,13 @@
 // so time spent waiting for the display or the pacer does not count), reported once a second
 // as p50 / p99 / max beside the frame time, draw calls, balls and physics, and once more for
 // the whole run when it ends. The first frame drawn and the first frame of the game are each
-// announced with one line, which the start-up benchmark waits for.
+// announced with one line, which the start-up benchmark waits for. On screen the figures sit
+// below the HUD, clear of its buttons.
 #pragma once
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 namespace mf {
 
@@ -30,6 +33,9 @@ class FrameStats {
     double p50 = 0, p99 = 0, max = 0;
   };
   static Spread SpreadOf(std::vector<double> ms);
+  // Where the on-screen figures start (their top-left corner, pixels from the bottom left):
+  // below the HUD at the left edge of the play field's band; negative without a camera.
+  static glm::vec2 OverlayCorner();
 
  private:
   bool on_;

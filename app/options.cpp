@@ -104,7 +104,11 @@ std::string UsageText() {
          "  --verbose         check-levels: print every run with the balls in each bottle\n"
          "  --until WHEN      stop after the frame that reaches startup-drawn or level-playable\n"
          "  --cheats          show the testers' cheat panel\n"
-         "  --capture PREFIX  windowed: each SIGUSR1 writes the next frame to PREFIX-N.png\n"
+         "  --capture PREFIX  windowed: SIGUSR1 writes the next frame to PREFIX-N.png, SIGUSR2 the last one\n"
+         "                      before the next screen opens (N: the number sigqueue sent, else the next);\n"
+         "                      written under another name, then renamed\n"
+         "  --signal FILE     windowed: write each milestone to FILE as it happens, one line each\n"
+         "                      (startup-drawn, level-playable N, balls-at-rest N, ...; app/milestones.h)\n"
          "  --ads MODE        test ads: ready (default), none, fail-load, fail-show, no-reward\n"
          "  --help            this text\n";
 }
@@ -199,6 +203,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--capture") {
       if (!value(v)) return false;
       o.capture = v;
+    } else if (a == "--signal") {
+      if (!value(v)) return false;
+      if (v.empty()) return error = "--signal needs a file name", false;
+      o.signal = v;
     } else if (a == "--ads") {
       if (!value(v)) return false;
       eng::sdk::AdBehaviour b;

@@ -25,6 +25,7 @@ struct Options {
   int windowW = 720, windowH = 1280;
   bool stats = false;
   std::string capture;        // windowed: on SIGUSR1 write the next frame to CAPTURE-N.png (tests)
+  std::string signal;         // windowed: write each milestone to this file as it happens (tests)
   std::string scene;          // "" = the command's own: "StartUp" for the game, "InGame" for the tools
   bool cheats = false;        // show the testers' cheat panel
   std::string until;          // stop after the frame that reaches "startup-drawn" or "level-playable" (benchmarks)

@@ -3,9 +3,12 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/autoplay_then.h"
@@ -31,9 +34,32 @@ namespace mf {
 
 namespace {
 
-// Set by SIGUSR1: the next frame is written to a PNG (end-to-end tests look at the game this way).
-volatile std::sig_atomic_t g_captureRequested = 0;
-void OnCaptureSignal(int) { g_captureRequested = 1; }
+// Capture requests (end-to-end tests look at the game this way). SIGUSR1 asks for the next
+// frame; SIGUSR2 for the last frame before the next screen opens (the level's end state just
+// before its end screen covers it). A request sent with sigqueue carries the number the
+// picture is to be named by, so the asker and the game never count separately; a plain kill
+// takes the next number of the game's own count (-1 here).
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> g_captureNow{0}, g_captureBeforeScreen{0};
+void OnCaptureSignal(int signal, siginfo_t* info, void*) {
+  const int asked = info && info->si_code == SI_QUEUE ? info->si_value.sival_int : 0;
+  (signal == SIGUSR2 ? g_captureBeforeScreen : g_captureNow).store(asked > 0 ? asked : -1);
+}
+
+void ListenForCaptures() {
+  struct sigaction sa {};
+  sa.sa_sigaction = OnCaptureSignal;
+  sa.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGUSR1, &sa, nullptr);
+  sigaction(SIGUSR2, &sa, nullptr);
+}
+
+bool ScreenOpened(const std::vector<std::string>& milestones) {
+  return std::any_of(milestones.begin(), milestones.end(), [](const std::string& line) {
+    return line.rfind("screen ", 0) == 0 && line.size() > 6 && line.compare(line.size() - 6, 6, " shown") == 0;
+  });
+}
 
 // What the frame pacer aims at: the game's request, else the display's rate.
 int TargetFps(const eng::Window& w) {
@@ -77,17 +103,54 @@ void Finish() {
 
 }  // namespace
 
+// A frame read back from the GL.
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+};
+
 struct WindowedGame::Parts {
   explicit Parts(bool stats) : stats(stats) {}
   eng::Window window;
   eng::GlRenderer gl;
-  int captures = 0;
   FrameStats stats;
+  SignalFile signals;
+  MilestoneWatch milestones;
+  int captures = 0;  // the game's own count, for requests without a number
+  // A request for the last frame before the next screen: its number, and the last two frames
+  // drawn while it waits.
+  int beforeScreen = 0;
+  Pixels previous, current;
+  // The captures being written, off the frame (joined when the game closes).
+  std::vector<std::jthread> writers;
+
+  void Say(const std::string& line) { signals.Say(line); }
+  int Number(int asked) { return asked > 0 ? asked : ++captures; }
+  bool Read(Pixels& f) { return gl.ReadPixels(f.w, f.h, f.rgba); }
+  // Writes `f` as PREFIX-N.png: under a passing name first, then renamed, so whoever waits for
+  // the file never reads half of it.
+  void Write(const std::string& prefix, int n, Pixels f);
 };
+
+void WindowedGame::Parts::Write(const std::string& prefix, int n, Pixels f) {
+  writers.emplace_back([this, prefix, n, f = std::move(f)] {
+    const std::string file = prefix + "-" + std::to_string(n) + ".png";
+    const std::string part = file + ".part";
+    std::error_code ec;
+    if (!eng::WritePng(part, f.w, f.h, f.rgba)) ec = std::make_error_code(std::errc::io_error);
+    if (!ec) std::filesystem::rename(part, file, ec);
+    if (ec) {
+      std::filesystem::remove(part, ec);
+      return;
+    }
+    Say("captured " + std::to_string(n));
+  });
+}
 
 WindowedGame::WindowedGame(const Options& o) : o_(o), p_(std::make_unique<Parts>(o.stats)) {}
 
 WindowedGame::~WindowedGame() {
+  p_->writers.clear();  // every asked-for capture is on disk before the game goes
   if (!opened_) return;
   p_->stats.Finish();
   Finish();
@@ -95,6 +158,13 @@ WindowedGame::~WindowedGame() {
 }
 
 bool WindowedGame::Open() {
+  if (!o_.signal.empty()) {
+    std::string error;
+    if (!p_->signals.Open(o_.signal, error)) {
+      eng::log::Error("{0}", error);
+      return false;
+    }
+  }
   eng::WindowSettings ws;
   ws.width = o_.windowW;
   ws.height = o_.windowH;
@@ -115,12 +185,15 @@ bool WindowedGame::Open() {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>())
       ui->FeedKey(key == 0 ? Key::Backspace : key == 1 ? Key::Enter : Key::Escape);
   };
-  eng::ui::UiSystem::SetTextInputHook([this](bool on) { p_->window.SetTextInput(on); });
+  eng::ui::UiSystem::SetTextInputHook([this](bool on) {
+    p_->window.SetTextInput(on);
+    p_->Say(on ? "text-input on" : "text-input off");
+  });
   p_->window.SetTextInput(false);  // typing starts when a field takes the focus
   SyncScreen(p_->window);
   eng::RenderSystem::SetBackend(&p_->gl);
   if (!LoadScene(o_)) return false;
-  if (!o_.capture.empty()) std::signal(SIGUSR1, OnCaptureSignal);
+  if (!o_.capture.empty()) ListenForCaptures();
   return true;
 }
 
@@ -138,16 +211,35 @@ bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
   int dw = 0, dh = 0;
   window.DrawableSize(dw, dh);
   gl.Present(dw, dh);
-  if (g_captureRequested && !o_.capture.empty()) {
-    g_captureRequested = 0;
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    std::string file = o_.capture + "-" + std::to_string(++p_->captures) + ".png";
-    if (gl.ReadPixels(w, h, rgba) && eng::WritePng(file, w, h, rgba)) eng::log::Info("captured {0}", file);
+  const bool capturing = !o_.capture.empty();
+  if (capturing) {
+    if (const int asked = g_captureBeforeScreen.exchange(0)) {
+      p_->beforeScreen = p_->Number(asked);
+      p_->previous = {};
+    }
+    if (p_->beforeScreen && !p_->Read(p_->current)) p_->current = {};
+    if (const int asked = g_captureNow.exchange(0)) {
+      Pixels now;
+      if (p_->Read(now)) p_->Write(o_.capture, p_->Number(asked), std::move(now));
+    }
   }
   window.Swap();
   const double cpuMs = ThreadCpuMs() - cpuStart;
   p_->stats.FirstGameFrameDrawn();
+  if (capturing || p_->signals.isOpen()) {
+    const std::vector<std::string> milestones = p_->milestones.AfterFrame(dt);
+    if (p_->beforeScreen) {
+      // A screen has opened in this frame: the one before it is the picture asked for.
+      if (ScreenOpened(milestones) && !p_->previous.rgba.empty()) {
+        p_->Write(o_.capture, p_->beforeScreen, std::move(p_->previous));
+        p_->beforeScreen = 0;
+        p_->previous = p_->current = {};
+      } else {
+        std::swap(p_->previous, p_->current);
+      }
+    }
+    for (const std::string& line : milestones) p_->Say(line);
+  }
   if (!o_.until.empty() && MilestoneReached(o_.until)) return false;
   if (!e.failedScene().empty()) return false;
   auto* rs = e.FindSystem<eng::RenderSystem>();

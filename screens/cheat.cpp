@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/csv_manager.h"
 #include "data/game_screens.h"
+#include "data/gift_reward_csv.h"
 #include "data/user_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
@@ -14,6 +16,7 @@
 #include "foundation/csv.h"
 #include "game/game_manager.h"
 #include "game/level.h"
+#include "pieces/ball_gen.h"
 #include "services/dev_setting.h"
 
 namespace mf {
@@ -36,6 +39,21 @@ std::string Trimmed(const std::string& s) {
   if (t.size() > 1 && t[0] == '+') t.erase(0, 1);
   return t;
 }
+
+// The rewards of one kind ("Ball" or "Stick") in the gift table: the most skins of it a player can own.
+int RewardsOfKind(const char* kind) {
+  const GiftRewardCsv& table = CsvManager::Inst()->GiftReward();
+  int n = 0;
+  for (int i = 0; i < table.listCount(); ++i)
+    if (const GiftRewardData* row = table.Get(i); row && row->Type() == kind) ++n;
+  return n;
+}
+
+const char* const kLevelBounds = "a whole number, 1 or more";
+const char* const kScoreBounds = "a whole number";
+
+std::string SizeBounds() { return eng::Format("above 0, at most {0}", Cheat::kMaxBallSize); }
+std::string CountBounds() { return eng::Format("a whole number, 1 to {0}", Cheat::kMaxBallCount); }
 
 }  // namespace
 
@@ -83,10 +101,38 @@ void Cheat::Start() {
   goBtn->SetActive(_toggle && _toggle->isOn);
   if (_toggle) {
     eng::Ref<eng::GameObject> group = goBtn;
-    _toggle->onValueChanged.push_back([group](bool on) {
+    _toggle->onValueChanged.push_back([this, group](bool on) {
       if (group) group->SetActive(on);
+      if (on) ShowCurrentValues();
     });
   }
+  ShowCurrentValues();
+}
+
+void Cheat::ShowCurrentValues() {
+  auto show = [](eng::ui::InputField* field, const std::string& text) {
+    if (field) field->SetText(text);
+  };
+  UserManager* user = UserManager::Inst();
+  GameManager* gm = GameManager::Inst();
+  show(lvInput.get(), eng::Format("{0}", user->Level()));
+  show(scoreInput.get(), "0");
+  // The override once one is set; before that what the level's first ordinary generator makes.
+  float size = gm->gmBallSize;
+  int count = gm->gmBallCount;
+  if (size <= 0.0f || count <= 0) {
+    Level* lv = gm->level();
+    for (BallGen* g : lv ? lv->gameObject().GetComponentsInChildren<BallGen>(true) : std::vector<BallGen*>{})
+      if (!g->isBigBallGen) {
+        size = g->maxRadius;
+        count = g->genQty;
+        break;
+      }
+  }
+  show(input_ballSize.get(), size > 0.0f ? eng::Format("{0}", size) : "");
+  show(input_ballCount.get(), count > 0 ? eng::Format("{0}", count) : "");
+  show(ballCntInput.get(), eng::Format("{0}", user->MyBallCnt()));
+  show(stickCntInput.get(), eng::Format("{0}", user->MyStickCnt()));
 }
 
 void Cheat::ClearMessage() {
@@ -100,17 +146,17 @@ void Cheat::Say(const std::string& text) {
   eng::log::Info("cheat: {0}", text);
 }
 
-std::optional<int> Cheat::ReadInt(eng::ui::InputField* field, const char* what) {
+std::optional<int> Cheat::ReadInt(eng::ui::InputField* field, const char* what, const std::string& bounds) {
   const std::string text = field ? field->text : "";
   auto n = ParseWholeNumber(text);
-  if (!n) Say(eng::Format("{0}: \"{1}\" is not a whole number", what, text));
+  if (!n) Say(eng::Format("{0}: \"{1}\" is not a whole number ({2})", what, text, bounds));
   return n;
 }
 
-std::optional<float> Cheat::ReadFloat(eng::ui::InputField* field, const char* what) {
+std::optional<float> Cheat::ReadFloat(eng::ui::InputField* field, const char* what, const std::string& bounds) {
   const std::string text = field ? field->text : "";
   auto f = ParseDecimalNumber(text);
-  if (!f) Say(eng::Format("{0}: \"{1}\" is not a number", what, text));
+  if (!f) Say(eng::Format("{0}: \"{1}\" is not a number ({2})", what, text, bounds));
   return f;
 }
 
@@ -122,19 +168,23 @@ void Cheat::CloseEndScreens() {
 void Cheat::OnUpdateScore() {
   ClearMessage();
   GameScreens::Get().SetPopupBlur(false);
-  ReadInt(scoreInput.get(), "score");  // read and checked; the number changes nothing
+  ReadInt(scoreInput.get(), "score", kScoreBounds);  // read and checked; the number changes nothing
 }
 
 void Cheat::OnGoLv() {
   ClearMessage();
   CloseEndScreens();
-  auto n = ReadInt(lvInput.get(), "level");
-  if (!n || *n <= 0) return;
+  auto n = ReadInt(lvInput.get(), "level", kLevelBounds);
+  if (!n) return;
+  if (*n <= 0)
+    return Say(eng::Format("level: {0} is out of bounds ({1}): the end screens were closed, no level was built", *n,
+                           kLevelBounds));
   GameManager* gm = GameManager::Inst();
   if (Level* lv = gm->level()) lv->OnDelete();
   UserManager::Inst()->SetLevel(*n - 1);
   UserManager::Inst()->OnSave();
   gm->OnLevelup(true);
+  ShowCurrentValues();
 }
 
 void Cheat::OnSetBall() {
@@ -149,14 +199,18 @@ void Cheat::OnSetGM() {
   ClearMessage();
   GameManager* gm = GameManager::Inst();
   gm->gmMode = _toggleGmMode && _toggleGmMode->isOn;
-  auto size = ReadFloat(input_ballSize.get(), "ball size");
+  auto size = ReadFloat(input_ballSize.get(), "ball size", SizeBounds());
   if (!size) return;
-  if (*size <= 0.0f) return Say(eng::Format("ball size must be above 0 (at most {0})", kMaxBallSize));
-  auto count = ReadInt(input_ballCount.get(), "ball count");
+  if (*size <= 0.0f) return Say(eng::Format("ball size: {0} is out of bounds ({1})", *size, SizeBounds()));
+  auto count = ReadInt(input_ballCount.get(), "ball count", CountBounds());
   if (!count) return;
-  if (*count < 1 || *count > kMaxBallCount) return Say(eng::Format("ball count must be 1 to {0}", kMaxBallCount));
+  if (*count < 1 || *count > kMaxBallCount)
+    return Say(eng::Format("ball count: {0} is out of bounds ({1})", *count, CountBounds()));
+  const bool cut = *size > kMaxBallSize;
   gm->OnSetGM(std::min(*size, kMaxBallSize), *count, _rndSize && _rndSize->isOn);
   OnSetBallColor();
+  // Said after the restart, which leaves the panel's line alone.
+  if (cut) Say(eng::Format("ball size: {0} is above {1} ({2}): cut to {1}", *size, kMaxBallSize, SizeBounds()));
 }
 
 void Cheat::OnSetBallColor() {
@@ -177,24 +231,26 @@ void Cheat::OnNext(bool isReset) {
   GameManager* gm = GameManager::Inst();
   if (Level* lv = gm->level()) lv->OnDelete();
   gm->OnLevelup(!isReset);
+  ShowCurrentValues();
 }
 
-void Cheat::OnBallCntSet() {
+void Cheat::SetSkinCount(eng::ui::InputField* field, const char* what, const char* kind, const char* key) {
   ClearMessage();
-  auto n = ReadInt(ballCntInput.get(), "ball skins");
+  const int most = RewardsOfKind(kind);
+  const std::string bounds = eng::Format("a whole number, 0 to {0}", most);
+  auto n = ReadInt(field, what, bounds);
   if (!n) return;
-  UserManager::Inst()->SetMyBallCnt(*n);
-  eng::Store::SetInt("usr_myBallCnt", *n);
+  if (*n < 0 || *n > most) return Say(eng::Format("{0}: {1} is out of bounds ({2})", what, *n, bounds));
+  if (std::string(kind) == "Ball")
+    UserManager::Inst()->SetMyBallCnt(*n);
+  else
+    UserManager::Inst()->SetMyStickCnt(*n);
+  eng::Store::SetInt(key, *n);
   eng::Store::Save();
 }
 
-void Cheat::OnStcikCntSet() {
-  ClearMessage();
-  auto n = ReadInt(stickCntInput.get(), "stick skins");
-  if (!n) return;
-  UserManager::Inst()->SetMyStickCnt(*n);
-  eng::Store::SetInt("usr_myStickCnt", *n);
-  eng::Store::Save();
-}
+void Cheat::OnBallCntSet() { SetSkinCount(ballCntInput.get(), "ball skins", "Ball", "usr_myBallCnt"); }
+
+void Cheat::OnStcikCntSet() { SetSkinCount(stickCntInput.get(), "stick skins", "Stick", "usr_myStickCnt"); }
 
 }  // namespace mf

@@ -4,12 +4,18 @@
 // and the owned skin counters. The panel exists in every build and is shown only when the
 // developer settings allow it (--cheats, or "showCheats" in the deployment settings).
 //
-// Number fields take whole or decimal numbers as typed. Text that is not a number stops the
-// handler at that field (what it did before stays done) and the panel says so in one line;
-// overrides that would break play are refused the same way:
-//   ball size: above 0 (and at most 1.3, the largest ball; larger sizes are cut to 1.3);
+// Every field shows its current value when the panel opens and after each action. Number
+// fields take whole or decimal numbers as typed. A text that is not a number, or a number out
+// of the field's bounds, gives one line on the panel naming the field and its bounds:
+//   level: 1 or more; 0 or below only closes the end screens (and says so);
+//   score: any whole number; it changes nothing, its button switches the blur off;
+//   ball size: above 0, at most 1.3 (the largest ball); larger sizes are cut to 1.3 and the
+//   override goes on, saying so;
 //   ball count per generator: 1 to kMaxBallCount (the balls parked at start-up), since a
-//   generator of 0 balls leaves a level that never ends.
+//   generator of 0 balls leaves a level that never ends;
+//   ball and stick skins: 0 to the rewards of that kind in the gift table.
+// Text that is not a number stops the handler at that field (what it did before stays done),
+// and so does a bound that stops the action.
 #pragma once
 #include <optional>
 #include <string>
@@ -56,13 +62,18 @@ class Cheat : public eng::Component {
   eng::GameObject* controls() const { return goBtn.get(); }
   const std::string& message() const { return _message; }
 
+  // Writes the current values into the fields.
+  void ShowCurrentValues();
+
   void Awake() override;
   void Start() override;
 
  private:
   // The field's number, or nothing (and the message) when its text is not one.
-  std::optional<int> ReadInt(eng::ui::InputField* field, const char* what);
-  std::optional<float> ReadFloat(eng::ui::InputField* field, const char* what);
+  std::optional<int> ReadInt(eng::ui::InputField* field, const char* what, const std::string& bounds);
+  std::optional<float> ReadFloat(eng::ui::InputField* field, const char* what, const std::string& bounds);
+  // Sets a skin counter (kind "Ball" or "Stick") from its field within the gift table's rewards.
+  void SetSkinCount(eng::ui::InputField* field, const char* what, const char* kind, const char* key);
   void Say(const std::string& text);
   void ClearMessage();
   void CloseEndScreens();

@@ -47,10 +47,14 @@ void PointerSystem::InputPhase() {
   while (!queue_.empty()) {
     Sample s = queue_.front();
     queue_.pop_front();
-    if (Captured()) {
-      if (held_) releasedNow = CancelHeld();
-      capture_.feed(s.screen, s.pressed);
-      continue;
+    if (Captured() && !overCapture_) {
+      if (s.pressed && !held_ && ui_ && ui_->TakesPressOverCapture(s.screen)) {
+        overCapture_ = true;  // handled below as an ordinary press
+      } else {
+        if (held_) releasedNow = CancelHeld();
+        capture_.feed(s.screen, s.pressed);
+        continue;
+      }
     }
     position_ = s.screen;
     if (s.pressed && !held_) {
@@ -59,13 +63,14 @@ void PointerSystem::InputPhase() {
       Press();
     } else if (!s.pressed && held_) {
       held_ = false;
+      overCapture_ = false;
       upThisFrame_ = releasedNow = true;
       Release();
     } else if (s.pressed && uiHeld_ && ui_) {
       ui_->PointerMove(position_);
     }
   }
-  if (held_ && Captured()) releasedNow = CancelHeld();
+  if (held_ && Captured() && !overCapture_) releasedNow = CancelHeld();
   // Held on from an earlier frame: a drag, every frame, to what was pressed.
   if (held_ && !uiHeld_ && !pressedNow && !releasedNow) Send([](Component& c) { c.OnPointerDrag(); });
 }

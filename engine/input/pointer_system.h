@@ -36,6 +36,9 @@ class UiPointerTarget {
   virtual bool PointerDown(const glm::vec2& screen) = 0;
   virtual void PointerMove(const glm::vec2& screen) = 0;
   virtual void PointerUp(const glm::vec2& screen) = 0;
+  // Whether a press here goes to the interface even while a capture is active (an element
+  // drawn over the capture's own layer, such as the testers' panel over a test ad).
+  virtual bool TakesPressOverCapture(const glm::vec2& /*screen*/) const { return false; }
 };
 
 class PointerSystem : public EngineSystem {
@@ -63,7 +66,9 @@ class PointerSystem : public EngineSystem {
   // Whether the current press was taken by the user interface.
   bool pressOnUi() const { return uiHeld_; }
 
-  // A modal layer over everything: while `active()` answers true, each sample goes to `feed`.
+  // A modal layer over everything: while `active()` answers true, each sample goes to `feed`,
+  // except a press the interface takes over it (TakesPressOverCapture), which goes on as usual
+  // until its release.
   struct Capture {
     std::function<bool()> active;
     std::function<void(const glm::vec2& screen, bool pressed)> feed;
@@ -95,6 +100,7 @@ class PointerSystem : public EngineSystem {
   Capture capture_;
   UiPointerTarget* ui_ = nullptr;
   bool uiHeld_ = false;
+  bool overCapture_ = false;  // the current press went to the interface over the capture
   ScriptedPointer* script_ = nullptr;
 };
 

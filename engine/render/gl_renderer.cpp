@@ -172,7 +172,7 @@ struct GlRenderer::Impl {
   void DrawSprites(const glm::mat4& vp, GLuint texture, bool coverage);
   void Fullscreen(const gl::Program& p, GLuint texture);
   void Blur();
-  void DrawOverlayText(const std::string& text);
+  void DrawOverlayText(const std::string& text, glm::vec2 topLeft);
   void DrawTopLayer(const ScreenLayer& layer);
   void WarmPrograms();
 };
@@ -483,11 +483,11 @@ void GlRenderer::Impl::Blur() {
   glEnable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::Impl::DrawOverlayText(const std::string& text) {
+void GlRenderer::Impl::DrawOverlayText(const std::string& text, glm::vec2 topLeft) {
   if (!font || text.empty()) return;
   const float line = 22.0f;
   glm::mat4 pixels = glm::ortho(0.0f, float(scene.w), 0.0f, float(scene.h));
-  glm::vec2 at(10.0f, float(scene.h) - 10.0f);
+  const glm::vec2 at = topLeft.x >= 0.0f && topLeft.y >= 0.0f ? topLeft : glm::vec2(10.0f, float(scene.h) - 10.0f);
   sprites.clear();
   AppendScreenText(sprites, *font, text, at + glm::vec2(1.5f, -1.5f), line, Color(0, 0, 0, 0.85f));
   AppendScreenText(sprites, *font, text, at, line, Color(1.0f, 1.0f, 0.6f, 1.0f));
@@ -573,14 +573,16 @@ void GlRenderer::Render(const RenderFrame& f) {
       if (c->blur) r.Blur();
       glClear(GL_DEPTH_BUFFER_BIT);
       for (const UiDrawList& u : f.ui)
-        if (u.camera == c) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
+        if (u.camera == c && !u.overScreenLayer) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
     }
   }
   for (const UiDrawList& u : f.ui)  // a canvas without a camera goes on top
-    if (!u.camera) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
-  r.drawCalls += r.uiDrawCalls;
+    if (!u.camera && !u.overScreenLayer) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
   r.DrawTopLayer(f.topLayer);
-  r.DrawOverlayText(f.overlayText);
+  for (const UiDrawList& u : f.ui)  // over the screen layer too (the testers' panel over a test ad)
+    if (u.overScreenLayer) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);
+  r.drawCalls += r.uiDrawCalls;
+  r.DrawOverlayText(f.overlayText, f.overlayTextAt);
   glBindVertexArray(0);
 }
 

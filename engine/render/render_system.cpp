@@ -12,6 +12,7 @@ namespace eng {
 namespace {
 RenderBackend* g_backend = nullptr;
 std::string g_overlayText;
+glm::vec2 g_overlayTextAt{-1.0f};
 std::function<void(ScreenLayer&, int, int)> g_topLayerSource;
 std::vector<DrawSource>& DrawSources() {
   static std::vector<DrawSource> sources;
@@ -82,7 +83,10 @@ void RenderSystem::AddDrawSource(DrawSource source) { DrawSources().push_back(so
 
 void RenderSystem::SetBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend* RenderSystem::backend() { return g_backend; }
-void RenderSystem::SetOverlayText(const std::string& text) { g_overlayText = text; }
+void RenderSystem::SetOverlayText(const std::string& text, glm::vec2 topLeft) {
+  g_overlayText = text;
+  g_overlayTextAt = topLeft;
+}
 void RenderSystem::SetTopLayerSource(std::function<void(ScreenLayer&, int, int)> source) {
   g_topLayerSource = std::move(source);
 }
@@ -97,6 +101,7 @@ void RenderSystem::Gather(RenderFrame& f) {
   f.overlays.clear();
   f.blur = false;
   f.overlayText = g_overlayText;
+  f.overlayTextAt = g_overlayTextAt;
   f.topLayer.Clear();
   if (g_topLayerSource) g_topLayerSource(f.topLayer, Screen::width(), Screen::height());
   for (UiDrawList& u : f.ui) u.Clear();

@@ -93,6 +93,7 @@ struct RenderFrame {
   bool blur = false;        // an active blur overlay is in the stack
   ScreenLayer topLayer;     // drawn over everything but the overlay text (a test ad)
   std::string overlayText;  // screen-space text drawn last (the --stats line)
+  glm::vec2 overlayTextAt{-1.0f};  // its top-left corner in pixels (origin bottom left); negative: the screen's
   // User-interface canvases, each drawn by its overlay camera (engine/ui fills them).
   std::vector<UiDrawList> ui;
 
@@ -120,7 +121,8 @@ class RenderSystem : public EngineSystem {
   static void SetBackend(RenderBackend* backend);
   static RenderBackend* backend();
   // Text shown on top of the frame until changed (the --stats line).
-  static void SetOverlayText(const std::string& text);
+  // `topLeft` in pixels (origin bottom left); negative: 10 pixels in from the top-left corner.
+  static void SetOverlayText(const std::string& text, glm::vec2 topLeft = glm::vec2(-1.0f));
   // Registers a module's draws (once per module, from a static initialiser).
   static void AddDrawSource(DrawSource source);
   // Fills the frame's top layer (screen pixels) each time a frame is gathered; an empty

@@ -38,11 +38,13 @@ struct UiBatch {
 
 struct UiDrawList {
   const Camera* camera = nullptr;  // the overlay camera that draws it; none: drawn last
+  bool overScreenLayer = false;    // drawn after the screen layer (a test ad), over everything
   std::vector<UiVertex> vertices;
   std::vector<UiBatch> batches;
 
   void Clear() {
     camera = nullptr;
+    overScreenLayer = false;
     vertices.clear();
     batches.clear();
   }

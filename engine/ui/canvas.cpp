@@ -13,6 +13,7 @@ namespace eng::ui {
 
 MF_REGISTER_COMPONENT(Canvas, Field("referenceResolution", &Canvas::referenceResolution),
                       Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight), Field("fitInside", &Canvas::fitInside), Field("camera", &Canvas::cameraName));
+MF_REGISTER_COMPONENT(Sorting, Field("order", &Sorting::order));
 MF_REGISTER_COMPONENT(CanvasGroup, Field("alpha", &CanvasGroup::alpha),
                       Field("interactable", &CanvasGroup::interactable),
                       Field("blocksRaycasts", &CanvasGroup::blocksRaycasts));

@@ -8,6 +8,11 @@
 // scene (drawn on top of everything when none).
 // CanvasGroup: fades a subtree (alpha), and can make it ignore the pointer.
 // RectMask: clips its descendants' drawing and pointer hits to its own rectangle.
+// Sorting: draws its element and everything under it in the order `order` gives instead of
+// the hierarchy's (higher on top; elements without one take their parent's, the root 0),
+// and the pointer sees it in the same order: a tool's panel stays over popups opened later.
+// From kOverScreenLayer on it is drawn even over the screen layer (a test ad) and takes its
+// presses while the ad holds the pointer.
 // SafeArea: fits its element inside the platform's safe area (away from notches and the
 // home bar); the insets come from SetSafeAreaInsets (desktop: none).
 #pragma once
@@ -60,6 +65,12 @@ class CanvasGroup : public Component {
 };
 
 class RectMask : public Component {};
+
+class Sorting : public Component {
+ public:
+  static constexpr int kOverScreenLayer = 1000;
+  int order = 0;
+};
 
 // Safe-area insets in window pixels: left, bottom, right, top.
 void SetSafeAreaInsets(const glm::vec4& pixels);

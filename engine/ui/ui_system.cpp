@@ -69,14 +69,17 @@ void UiSystem::Refresh() {
     e.go = &c->gameObject();
     e.geom = root;
     e.canvas = c;
-    index_[&c->gameObject()] = elements_.size();
+    const size_t first = elements_.size();
     elements_.push_back(e);
-    for (Transform* t : c->transform().children()) Walk(t->gameObject(), root, c, 1.0f, true, false, everything);
+    for (Transform* t : c->transform().children()) Walk(t->gameObject(), root, c, 1.0f, true, false, everything, 0);
+    std::stable_sort(elements_.begin() + std::ptrdiff_t(first), elements_.end(),
+                     [](const Element& a, const Element& b) { return a.order < b.order; });
   }
+  for (size_t i = 0; i < elements_.size(); ++i) index_[elements_[i].go.get()] = i;
 }
 
 void UiSystem::Walk(GameObject* go, const Geom& parent, Canvas* canvas, float alpha, bool blocks, bool clipped,
-                    glm::vec4 clip) {
+                    glm::vec4 clip, int order) {
   if (!go->activeInHierarchy() || go->destroying()) return;
   RectTransform* rt = go->GetComponent<RectTransform>();
   LayoutGroup* layout = go->GetComponent<LayoutGroup>();
@@ -91,15 +94,16 @@ void UiSystem::Walk(GameObject* go, const Geom& parent, Canvas* canvas, float al
     alpha *= cg->alpha;
     blocks = blocks && cg->blocksRaycasts;
   }
+  if (Sorting* sorting = go->GetComponent<Sorting>(); sorting && sorting->enabled()) order = sorting->order;
   Element e;
   e.go = go;
   e.geom = g;
   e.canvas = canvas;
+  e.order = order;
   e.alpha = alpha;
   e.clipped = clipped;
   e.clip = clip;
   e.blocks = blocks;
-  index_[go] = elements_.size();
   elements_.push_back(e);
   if (layout) layout->Arrange(g.size / g.scale);
   if (go->GetComponent<RectMask>()) {
@@ -108,7 +112,7 @@ void UiSystem::Walk(GameObject* go, const Geom& parent, Canvas* canvas, float al
     clipped = true;
   }
   std::vector<Transform*> kids = go->transform().children();
-  for (Transform* t : kids) Walk(t->gameObject(), g, canvas, alpha, blocks, clipped, clip);
+  for (Transform* t : kids) Walk(t->gameObject(), g, canvas, alpha, blocks, clipped, clip, order);
 }
 
 const Element* UiSystem::Find(const GameObject* go) const {
@@ -163,6 +167,12 @@ bool UiSystem::Pressable(const Selectable* s) const {
   if (!e || !e->canvas) return false;
   GameObject* hit = HitTest(e->geom.centre() * e->canvas->scaleFactor());
   return hit && hit->GetComponentInParent<Selectable>() == s;
+}
+
+bool UiSystem::TakesPressOverCapture(const glm::vec2& screen) const {
+  const GameObject* hit = HitTest(screen);
+  const Element* e = hit ? Find(hit) : nullptr;
+  return e && e->order >= Sorting::kOverScreenLayer;
 }
 
 // ---- pointer ----
@@ -274,17 +284,21 @@ void UiSystem::Draw(RenderFrame& frame) {
   Refresh();
   const UiAtlasImage& atlas = UiAtlas::Get().Image();
   Canvas* current = nullptr;
+  bool over = false;
   DrawContext ctx;
   size_t used = 0;
   for (const Element& e : elements_) {
     GameObject* go = e.go.get();
     if (!go || !e.canvas) continue;
-    if (e.canvas != current) {
+    const bool overScreenLayer = e.order >= Sorting::kOverScreenLayer;
+    if (e.canvas != current || overScreenLayer != over) {
       current = e.canvas;
+      over = overScreenLayer;
       if (frame.ui.size() <= used) frame.ui.emplace_back();
       UiDrawList& list = frame.ui[used++];
       list.Clear();
       list.camera = current->camera.get();
+      list.overScreenLayer = over;
       ctx.list = &list;
       ctx.atlas = &atlas;
       ctx.pixelsPerUnit = current->scaleFactor();

@@ -10,7 +10,7 @@
 // no element takes goes on to the 3D colliders. Moving further than a small distance while
 // pressed turns the press into a drag of the nearest scroll view (the button under it is
 // let go without a click); releasing inside the pressed Selectable clicks it.
-// Drawing: each canvas is drawn in hierarchy order with CanvasGroup alpha and RectMask
+// Drawing: each canvas is drawn in hierarchy order (reordered by Sorting) with CanvasGroup alpha and RectMask
 // clipping into a UiDrawList, batched by picture and clip, and drawn by the canvas's
 // overlay camera.
 // Headless runs lay out and hit-test the same way, so tests press buttons by their screen
@@ -56,6 +56,7 @@ struct Element {
   bool clipped = false;
   glm::vec4 clip{0.0f};  // min x, min y, max x, max y (canvas units)
   bool blocks = true;    // hits are allowed here (no CanvasGroup lets them through)
+  int order = 0;         // drawing and hit order among the canvas's elements (Sorting)
 };
 
 class UiSystem : public EngineSystem, public UiPointerTarget {
@@ -75,6 +76,8 @@ class UiSystem : public EngineSystem, public UiPointerTarget {
   // Whether a press at the centre of the Selectable reaches it and it reacts: active,
   // interactable and not covered by anything above it.
   bool Pressable(const Selectable* s) const;
+  // A press on an element sorted over the screen layer (UiPointerTarget).
+  bool TakesPressOverCapture(const glm::vec2& screen) const override;
   float pixelsPerUnit(const GameObject* go) const;
 
   // Text typed into the focused input field.
@@ -101,7 +104,8 @@ class UiSystem : public EngineSystem, public UiPointerTarget {
 
  private:
   void Fresh() const;
-  void Walk(GameObject* go, const Geom& parent, Canvas* canvas, float alpha, bool blocks, bool clipped, glm::vec4 clip);
+  void Walk(GameObject* go, const Geom& parent, Canvas* canvas, float alpha, bool blocks, bool clipped, glm::vec4 clip,
+            int order);
   const Element* Find(const GameObject* go) const;
   glm::vec2 ToCanvas(glm::vec2 screen, const Canvas* canvas) const;
 

@@ -10,6 +10,14 @@
 #include <vector>
 
 #include "app/frame_stats.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
+#include "screens/hud_level.h"
+#include "tests/game/in_game_fixture.h"
 
 namespace {
 
@@ -67,3 +75,53 @@ TEST(FrameStats, HeadlessRunWithStatsReportsItsFirstFrameAndCpuSpread) {
 }
 
 }  // namespace
+
+
+namespace mf::test {
+namespace {
+
+class FrameStatsOverlay : public InGameTest {
+ protected:
+  void TearDown() override {
+    eng::RenderSystem::SetOverlayText("");
+    eng::Screen::SetSize(720, 1280);
+    InGameTest::TearDown();
+  }
+};
+
+// The on-screen figures (four lines of 22 pixels, about 360 wide) sit clear of every element
+// the HUD draws, at every screen shape.
+TEST_F(FrameStatsOverlay, TheFiguresSitClearOfTheHud) {
+  const glm::ivec2 shapes[] = {{720, 1280}, {1080, 2400}, {960, 1280}, {1280, 720}};
+  for (glm::ivec2 shape : shapes) {
+    SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y);
+    eng::Engine::Reset();
+    eng::Screen::SetSize(shape.x, shape.y);
+    ASSERT_TRUE(eng::Engine::Get().LoadScene("InGame"));
+    Frames(2);
+    mf::FrameStats stats(true);
+    stats.Add(1.0, 2.0, 10, 1, 20, 0.5);  // a whole second: the figures go up
+    eng::RenderFrame f;
+    eng::RenderSystem::Gather(f);
+    ASSERT_FALSE(f.overlayText.empty());
+    const glm::vec2 at = f.overlayTextAt;
+    ASSERT_GE(at.x, 0.0f);
+    const glm::vec2 lo(at.x, at.y - 4 * 22.0f), hi(at.x + 360.0f, at.y);
+    HudLevel* hud = eng::Engine::Get().FindObjectOfType<HudLevel>();
+    ASSERT_NE(hud, nullptr);
+    int measured = 0;
+    for (eng::ui::Graphic* g : hud->gameObject().GetComponentsInChildren<eng::ui::Graphic>(false)) {
+      if (g->color.a <= 0.001f && !g->raycastTarget) continue;
+      glm::vec4 r;
+      if (!eng::ui::System().ScreenRect(&g->gameObject(), r)) continue;
+      ++measured;
+      const bool overlaps = lo.x < r.x + r.z && r.x < hi.x && lo.y < r.y + r.w && r.y < hi.y;
+      EXPECT_FALSE(overlaps) << "the figures cover the HUD's " << g->gameObject().name();
+    }
+    EXPECT_GT(measured, 5);
+    EXPECT_GE(lo.y, 0.0f);
+  }
+}
+
+}  // namespace
+}  // namespace mf::test

@@ -8,16 +8,21 @@
 
 #include "data/user_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_pointer.h"
 #include "engine/resources/resources.h"
+#include "engine/sdk/ad_sdk.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball_gen.h"
+#include "app/autoplay.h"
 #include "screens/cheat.h"
+#include "screens/ui_level_clear.h"
+#include "screens/ui_level_fail.h"
 #include "screens/ui_manager.h"
 #include "screens/ui_screens.h"
 #include "services/dev_setting.h"
@@ -164,14 +169,18 @@ TEST_P(CheatGoTest, TheLevelJumpClosesTheEndScreensAndBuildsOnlyAPositiveLevel) 
   EXPECT_EQ(!c->message().empty(), GetParam().message) << c->message();
   if (GetParam().message) {
     EXPECT_NE(c->message().find(GetParam().text), std::string::npos) << c->message();
+    EXPECT_NE(c->message().find("level: "), std::string::npos) << "the field is named: " << c->message();
+    EXPECT_NE(c->message().find("1 or more"), std::string::npos) << "its bounds are given: " << c->message();
     EXPECT_EQ(c->txtMessage->text, c->message());
+  } else {
+    EXPECT_EQ(c->lvInput->text, "7") << "the field shows the level now played";
   }
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CheatGoTest,
                          ::testing::Values(GoCase{"7", true, false}, GoCase{" 7 ", true, false},
-                                           GoCase{"0", false, false}, GoCase{"-4", false, false},
+                                           GoCase{"0", false, true}, GoCase{"-4", false, true},
                                            GoCase{"abc", false, true}, GoCase{"", false, true},
                                            GoCase{"7x", false, true}, GoCase{"99999999999", false, true}));
 
@@ -320,6 +329,157 @@ TEST_F(CheatTest, TheGameManagersMonoSwitchSetsThePanelsToggleAndThePickerColour
   EXPECT_FALSE(before) << "a new ball colour restarts the level";
   EXPECT_EQ(gm()->curLv, 1);
 }
+
+TEST_F(CheatTest, EveryFieldShowsItsCurrentValue) {
+  Cheat* c = Play(10);  // one big-ball generator and one ordinary one
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->lvInput->text, "10");
+  EXPECT_EQ(c->scoreInput->text, "0");
+  BallGen* plain = nullptr;
+  for (BallGen* g : gm()->level()->gameObject().GetComponentsInChildren<BallGen>(true))
+    if (!g->isBigBallGen) plain = g;
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(c->input_ballSize->text, eng::Format("{0}", plain->maxRadius)) << "the level's ordinary generator";
+  EXPECT_EQ(c->input_ballCount->text, eng::Format("{0}", plain->genQty));
+  EXPECT_EQ(c->ballCntInput->text, "0");
+  EXPECT_EQ(c->stickCntInput->text, "0");
+  // After an override the fields show it; after a jump, the new level.
+  c->_toggleGmMode->SetIsOn(true);
+  c->input_ballSize->SetText("0.5");
+  c->input_ballCount->SetText("40");
+  c->OnSetGM();
+  Frames(1);
+  EXPECT_EQ(c->input_ballSize->text, "0.5");
+  EXPECT_EQ(c->input_ballCount->text, "40");
+  c->OnNext(false);
+  Frames(1);
+  EXPECT_EQ(c->lvInput->text, "11");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(CheatTest, ABallSizeAbove1_3IsCutAndTheMessageSaysSo) {
+  Cheat* c = Play(2);
+  ASSERT_NE(c, nullptr);
+  c->_toggleGmMode->SetIsOn(true);
+  c->input_ballSize->SetText("5");
+  c->input_ballCount->SetText("20");
+  c->OnSetGM();
+  Frames(1);
+  EXPECT_FLOAT_EQ(gm()->gmBallSize, 1.3f) << "the override goes on, cut";
+  EXPECT_EQ(gm()->gmBallCount, 20);
+  EXPECT_NE(c->message().find("ball size: 5"), std::string::npos) << c->message();
+  EXPECT_NE(c->message().find("cut to 1.3"), std::string::npos) << c->message();
+  EXPECT_NE(c->message().find("above 0, at most 1.3"), std::string::npos) << c->message();
+  EXPECT_EQ(c->input_ballSize->text, "1.3") << "the field shows what plays";
+}
+
+TEST_F(CheatTest, ASkinCountBeyondTheGiftTableIsRefusedWithItsBounds) {
+  Cheat* c = Play(1);
+  ASSERT_NE(c, nullptr);
+  c->ballCntInput->SetText("7");  // the table has six ball rewards
+  c->OnBallCntSet();
+  EXPECT_EQ(UserManager::Inst()->MyBallCnt(), 0);
+  EXPECT_NE(c->message().find("ball skins: 7 is out of bounds (a whole number, 0 to 6)"), std::string::npos)
+      << c->message();
+  c->stickCntInput->SetText("-1");
+  c->OnStcikCntSet();
+  EXPECT_EQ(UserManager::Inst()->MyStickCnt(), 0);
+  EXPECT_NE(c->message().find("stick skins: -1"), std::string::npos) << c->message();
+}
+
+TEST_F(CheatTest, TheScoreButtonSaysWhatItDoes) {
+  Cheat* c = Play(1);
+  ASSERT_NE(c, nullptr);
+  eng::GameObject* set = c->controls()->FindChild("Score Row/Set/Label");
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->GetComponent<eng::ui::Text>()->text, "Blur off");
+}
+
+TEST_F(CheatTest, ThePanelTakesThePointerOverATestAd) {
+  Cheat* c = Play(2);
+  ASSERT_NE(c, nullptr);
+  eng::sdk::AdSdk& sdk = eng::sdk::AdSdk::Get();
+  if (!sdk.IsShowing()) {
+    sdk.Init("0a1b2c3d4");
+    sdk.ShowRewardedVideo();
+  }
+  ASSERT_TRUE(sdk.IsShowing());
+  Tap(&c->showToggle()->gameObject());
+  ASSERT_TRUE(c->controls()->activeSelf()) << "the toggle took the press over the ad";
+  c->lvInput->SetText("6");
+  Frames(1);
+  Tap(c->controls()->FindChild("Level Row/Go"));
+  Frames(1);
+  EXPECT_EQ(UserManager::Inst()->Level(), 6);
+  ASSERT_NE(gm()->level(), nullptr);
+  EXPECT_EQ(gm()->level()->gameObject().name(), "Level 6");
+}
+
+// The panel over the real end-of-level screens: a tester opens it and jumps through the
+// pointer, the screens' full-screen backdrops notwithstanding.
+struct EndScreenCase {
+  const char* name;
+  int level;
+  std::vector<int> pulls;
+  const char* outcome;
+};
+void PrintTo(const EndScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class CheatOverEndScreenTest : public InGameTest, public ::testing::WithParamInterface<EndScreenCase> {
+ protected:
+  void SetUp() override {
+    InGameTest::SetUp();
+    DevSettings::SetCheatsForced(true);
+  }
+  void TearDown() override {
+    DevSettings::SetCheatsForced(false);
+    InGameTest::TearDown();
+  }
+};
+
+TEST_P(CheatOverEndScreenTest, TheLevelJumpWorksThroughThePointerOverTheEndScreen) {
+  AutoplayRequest req;
+  req.level = GetParam().level;
+  req.pulls = GetParam().pulls;
+  AutoplayResult r = PlayLevel(req);
+  ASSERT_TRUE(r.ran) << r.error;
+  ASSERT_EQ(r.outcome, GetParam().outcome);
+  auto endScreen = [] {
+    eng::Component* s = UILevelClear::Inst();
+    if (!s || !s->gameObject().activeInHierarchy()) s = UILevelFail::Inst();
+    return s && s->gameObject().activeInHierarchy() ? &s->gameObject() : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return endScreen() != nullptr; }, 3.0f)) << "the end screen came";
+  Frames(30);  // its entrance has played
+
+  eng::Transform* popup = UiManager::Inst()->tmPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_GT(popup->children().size(), 1u);
+  eng::GameObject* panel = popup->child(0)->gameObject();
+  ASSERT_EQ(panel->name(), "Cheat") << "the panel stays the popup root's first child";
+  Cheat* c = panel->GetComponent<Cheat>();
+  ASSERT_NE(c, nullptr);
+  // The show toggle and the Go button take the press although the end screen came later.
+  EXPECT_TRUE(eng::ui::System().Pressable(c->showToggle()));
+  ASSERT_TRUE(TapCentre(&c->showToggle()->gameObject()));
+  ASSERT_TRUE(c->controls()->activeInHierarchy()) << "the toggle took the press";
+  eng::GameObject* go = c->controls()->FindChild("Level Row/Go");
+  ASSERT_NE(go, nullptr);
+  eng::ui::System().Refresh();  // the controls have just opened
+  EXPECT_TRUE(eng::ui::System().Pressable(go->GetComponent<eng::ui::Button>()));
+  c->lvInput->SetText("5");
+  ASSERT_TRUE(TapCentre(go));
+  Frames(1);
+  EXPECT_EQ(endScreen(), nullptr) << "the end screen is gone";
+  EXPECT_EQ(UserManager::Inst()->Level(), 5);
+  ASSERT_NE(GameManager::Inst()->level(), nullptr);
+  EXPECT_EQ(GameManager::Inst()->level()->gameObject().name(), "Level 5");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CheatOverEndScreenTest,
+                         ::testing::Values(EndScreenCase{"ClearScreen", 1, {1}, "Clear"},
+                                           EndScreenCase{"FailScreen", 3, {1, 2}, "Fail"}));
 
 }  // namespace
 }  // namespace mf::test

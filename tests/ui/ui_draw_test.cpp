@@ -6,6 +6,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_atlas.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace mf::test {
@@ -98,6 +99,58 @@ TEST_F(UiTest, AFilledBarShowsItsShareAndSlicedCornersKeepTheirSize) {
   // The panel's lower-left corner piece: 60 sprite pixels at half a unit each.
   EXPECT_EQ(v[12].position, glm::vec2(100, 600));
   EXPECT_EQ(v[14].position, glm::vec2(130, 630));
+}
+
+// A negative x scale mirrors an element and everything under it: the hint hand for pins on
+// the left is the right-hand one flipped. Its pictures draw over the mirrored rectangle with
+// their texture read right to left, keep their aspect, and still take the pointer.
+TEST_F(UiTest, AnElementUnderANegativeScaleDrawsMirroredAndStillTakesThePointer) {
+  eng::GameObject* root = Canvas(R"([
+    { "name": "Hand", "scale": [-1, 1, 1],
+      "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                        "anchoredPosition": [300, 300], "sizeDelta": [1, 1] } ],
+      "children": [
+        { "name": "Picture", "components": [ { "type": "RectTransform", "anchoredPosition": [58, -58], "sizeDelta": [150, 150] },
+                                             { "type": "Image", "sprite": "UI/Icon/Hand", "preserveAspect": true,
+                                               "raycastTarget": true } ] }
+      ] }
+  ])");
+  const eng::ui::AtlasSprite* hand = eng::ui::UiAtlas::Get().Sprite("UI/Icon/Hand");
+  ASSERT_NE(hand, nullptr);
+  eng::RenderFrame f = Gathered();
+  const auto& v = f.ui.at(0).vertices;
+  ASSERT_EQ(v.size(), 6u) << "the mirrored picture is drawn";
+  // Order bl, br, tr, bl, tr, tl: the lower left corner shows the picture's right edge.
+  glm::vec2 lo = glm::min(v[0].position, v[2].position), hi = glm::max(v[0].position, v[2].position);
+  EXPECT_EQ(v[0].uv.x, hand->uv.z);
+  EXPECT_EQ(v[1].uv.x, hand->uv.x);
+  EXPECT_LT(v[0].position.x, v[1].position.x);
+  // The picture sits to the left of the pivot now, as far as it sat to the right.
+  EXPECT_NEAR(0.5f * (lo.x + hi.x), 300.0f - 58.0f, 1e-3f);
+  EXPECT_NEAR(0.5f * (lo.y + hi.y), 300.0f - 58.0f, 1e-3f);
+  const float aspect = hand->size.x / hand->size.y;
+  EXPECT_NEAR((hi.x - lo.x) / (hi.y - lo.y), aspect, 1e-3f) << "the aspect is kept";
+  EXPECT_LE(std::max(hi.x - lo.x, hi.y - lo.y), 150.0f + 1e-3f);
+  EXPECT_EQ(eng::ui::System().HitTest({242.0f, 242.0f}), Find(root, "Hand/Picture"));
+}
+
+// A Sorting order lifts an element and what is under it over elements that come later in the
+// hierarchy, for drawing and for the pointer alike (the testers' panel over popups).
+TEST_F(UiTest, ASortingOrderDrawsAndHitsAnElementAboveLaterOnes) {
+  eng::GameObject* root = Canvas(R"([
+    { "name": "Tool", "components": [ { "type": "RectTransform", "sizeDelta": [200, 200] }, { "type": "Sorting", "order": 100 } ],
+      "children": [ { "name": "Face", "components": [ { "type": "RectTransform", "sizeDelta": [200, 200] },
+                                                     { "type": "Image", "color": "#00FF00" } ] } ] },
+    { "name": "Popup", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                                       { "type": "Image", "color": "#000000" } ] }
+  ])");
+  eng::RenderFrame f = Gathered();
+  const auto& v = f.ui.at(0).vertices;
+  ASSERT_EQ(v.size(), 12u);
+  EXPECT_EQ(v[0].color, eng::Color(0, 0, 0, 1)) << "the later popup is drawn first";
+  EXPECT_EQ(v[6].color, eng::Color(0, 1, 0, 1)) << "the sorted element on top";
+  EXPECT_EQ(eng::ui::System().HitTest({360.0f, 640.0f}), Find(root, "Tool/Face"));
+  EXPECT_EQ(eng::ui::System().HitTest({20.0f, 20.0f}), Find(root, "Popup"));
 }
 
 }  // namespace
