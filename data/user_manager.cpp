@@ -290,6 +290,12 @@ void UserManager::OnKeepClear(int coins, float giftPoint) {
   SaveStore();
 }
 
+void UserManager::StoreLevelJump(int level) {
+  eng::Store::SetInt(kLevel, level);
+  for (const char* key : {kClearLevel, kClearCoin, kClearGiftPoint}) eng::Store::DeleteKey(key);
+  SaveStore();
+}
+
 void UserManager::OnKeepClearGiftPoint(float giftPoint) {
   if (!_pendingClear) return;
   _pendingClear->giftPoint = giftPoint;

@@ -99,6 +99,9 @@ class UserManager : public GSingletonMono<UserManager> {
   // The pending clear is over (paid by the screen that moved on, or given up): the record
   // goes with the caller's next save.
   void OnForgetClear();
+  // Before any load: makes `level` the stored level (a tester's jump from the command line)
+  // and gives up a clear still waiting to be paid, in one save.
+  static void StoreLevelJump(int level);
 
  private:
   void OnInitMyReward();

@@ -251,6 +251,31 @@ TEST_F(ClearRecord, IsOnDiskBeforeItsScreenOpens) {
                eng::Store::HasKey("usr_clearGiftPoint"));
 }
 
+// The testers' reset builds the cleared level again without its screen: that clear is given
+// up, so no later start pays it; a jump to a level from the command line gives it up too.
+TEST_F(ClearRecord, ATestersResetOrLevelJumpGivesTheClearUp) {
+  AutoplayRequest req;
+  req.level = 3;
+  req.pulls = {2, 1};
+  ASSERT_EQ(PlayLevel(req).outcome, "Clear");
+  ASSERT_TRUE(UserManager::Inst()->pendingClear());
+  GameManager::Inst()->OnLevelup(false);  // what the cheat panel's reset calls
+  EXPECT_FALSE(UserManager::Inst()->pendingClear());
+  Restart();
+  UserManager::Inst()->OnLoad();
+  EXPECT_EQ(UserManager::Inst()->Level(), 3);
+  EXPECT_EQ(UserManager::Inst()->Gold(), 0);
+
+  ASSERT_EQ(PlayLevel(req).outcome, "Clear");
+  Restart();
+  UserManager::StoreLevelJump(3);
+  Restart();
+  UserManager::Inst()->OnLoad();
+  EXPECT_EQ(UserManager::Inst()->Level(), 3);
+  EXPECT_EQ(UserManager::Inst()->Gold(), 0);
+  EXPECT_FALSE(UserManager::Inst()->pendingClear());
+}
+
 // Coins near the 32-bit limit stop there, whether the clear is doubled or not, and whether
 // the screen pays it or the next start does.
 TEST_F(ClearRecord, CoinsNearTheLimitStopThere) {
