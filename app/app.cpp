@@ -14,6 +14,7 @@
 #include "app/milestones.h"
 #include "app/options.h"
 #include "app/windowed.h"
+#include "data/user_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -153,9 +154,9 @@ int RunApp(int argc, char** argv) {
   eng::Random::Seed(o.seed);
   if (!eng::Store::Open(o.dataDir)) return 1;
   if (o.level > 0) {
-    // --level N plays level N: it becomes the stored level, as the testers' level jump does.
-    eng::Store::SetInt("usr_level", o.level);
-    eng::Store::Save();
+    // --level N plays level N: it becomes the stored level, as the testers' level jump does
+    // (which also gives up a clear still waiting to be paid).
+    UserManager::StoreLevelJump(o.level);
   }
   int rc = o.command == "screenshot" ? Screenshot(o) : windowed ? RunWindowed(o) : RunHeadless(o);
   // Quitting waits for the disk; what never reached it was said in one line, and the run fails.

@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
+#include "foundation/saturating.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball.h"
@@ -278,9 +279,18 @@ int RunAutoplay(const Options& o) {
     then = PlayThen(o.then);
     std::string names;
     for (const std::string& a : o.then) names += (names.empty() ? "" : ",") + a;
+    // The progress the store keeps: a clear whose screen is still up when the run ends is
+    // counted as the next start pays it (the next level, its coins without doubling).
     UserManager* user = UserManager::Inst();
-    line += eng::Format("; {0}: level {1}, gold {2}, gifts {3}, ball {4}, stick {5}", names, user->Level(),
-                        user->Gold(), user->MyRewardCnt(), user->SelectedBall(), user->SelectedStick());
+    int level = user->Level(), gold = user->Gold();
+    std::string kept;
+    if (const auto& pending = user->pendingClear(); pending && pending->level == level) {
+      level = SaturatingAdd(level, 1);
+      gold = SaturatingAdd(gold, pending->coins);
+      kept = eng::Format(" (the clear of level {0} is kept; its screen was not left)", pending->level);
+    }
+    line += eng::Format("; {0}: level {1}, gold {2}, gifts {3}, ball {4}, stick {5}{6}", names, level, gold,
+                        user->MyRewardCnt(), user->SelectedBall(), user->SelectedStick(), kept);
   }
   eng::Engine::Reset();
   bool written = eng::sdk::EventLog::Close();

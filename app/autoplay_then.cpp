@@ -10,6 +10,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
 #include "screens/ad_gateway.h"
 #include "screens/gift_box.h"
 #include "screens/hud_level.h"
@@ -78,6 +79,47 @@ bool Done(const std::string& action) {
   return true;  // double and restart: one press, and any ad it brought is over
 }
 
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return out;
+}
+
+std::string Offers(const std::string& screen, const std::vector<std::string>& actions) {
+  return eng::Format("{0} is showing: its action{1} {2}", screen, actions.size() == 1 ? " is" : "s are", Listed(actions));
+}
+
+// What is in front of the player and the actions of --then it offers, for an error line.
+std::string ScreenUp() {
+  if (ads::Showing()) return "an ad is showing and would not close";
+  if (Shown(GiftBoxOpen::Inst())) return Offers("the opened gift", {"next"});
+  if (Shown(GiftBoxFilled::Inst())) return Offers("the gift box", {"gift", "decline"});
+  if (Shown(Shop::Inst())) return Offers("the shop", {"shop:ball", "shop:stick", "shop:ball:N", "shop:stick:N"});
+  if (Shown(UISetting::Inst())) return "the settings screen is showing: it offers no action of --then";
+  if (UILevelClear* clear = UILevelClear::Inst(); Shown(clear)) {
+    const bool offer = !clear->goButtons.empty() && clear->goButtons[0] && clear->goButtons[0]->activeSelf();
+    return Offers("the level clear screen", offer ? std::vector<std::string>{"next", "double"}
+                                                 : std::vector<std::string>{"next"});
+  }
+  if (Shown(UILevelFail::Inst())) return Offers("the level fail screen", {"retry"});
+  GameManager* gm = GameManager::Inst();
+  if (gm->clearScreenDue())
+    return "the level is cleared and its screen is about to open; the HUD's restart and shop wait for it";
+  if (Shown(UIHint::Inst())) return Offers("the hint panel", {"hint", "skip", "restart", "settings", "shop"});
+  if (gm->state() == GameManager::eState::None)
+    return "the level is in play: its actions are the HUD's restart, settings and shop";
+  return "no screen is showing";
+}
+
+// Whether the element is shown and nothing covers its centre (it may still be disabled).
+bool Reachable(eng::ui::Selectable* b) {
+  glm::vec4 r(0.0f);
+  if (!b || !b->isActiveAndEnabled() || !eng::ui::System().ScreenRect(&b->gameObject(), r)) return false;
+  eng::GameObject* hit = eng::ui::System().HitTest({r.x + r.z * 0.5f, r.y + r.w * 0.5f});
+  return hit && hit->GetComponentInParent<eng::ui::Selectable>() == b;
+}
+
 // A press and a release at the element's centre, through the engine's pointer path.
 void Press(eng::ui::Selectable& b) {
   glm::vec4 r(0.0f);
@@ -94,6 +136,9 @@ struct PressStep {
   std::string what;  // for the error line
   std::function<eng::ui::Selectable*()> find;
   std::function<bool()> done;
+  // A player taps a button that shows disabled too (the HUD's restart between a clear and
+  // its screen): the tap does nothing, and that is the step.
+  bool tapDisabled = false;
 };
 
 bool RunPress(const PressStep& step, int limit, std::string& error) {
@@ -111,7 +156,9 @@ bool RunPress(const PressStep& step, int limit, std::string& error) {
       if (presses >= kMaxPresses) break;
     }
     eng::ui::Selectable* b = step.find();
-    if (b && (presses == 0 || quiet >= kSettleFrames) && eng::ui::System().Pressable(b)) {
+    const bool pressable =
+        eng::ui::System().Pressable(b) || (step.tapDisabled && presses == 0 && Reachable(b) && !b->IsInteractable());
+    if (b && (presses == 0 || quiet >= kSettleFrames) && pressable) {
       Press(*b);
       ++presses;
       quiet = 0;
@@ -119,8 +166,9 @@ bool RunPress(const PressStep& step, int limit, std::string& error) {
     }
     Step();
   }
-  error = presses == 0 ? eng::Format("the \"{0}\" button never became pressable", step.what)
-                       : eng::Format("pressing \"{0}\" {1} times did not move the game on", step.what, presses);
+  error = presses == 0
+              ? eng::Format("the \"{0}\" button never became pressable: {1}", step.what, ScreenUp())
+              : eng::Format("pressing \"{0}\" {1} times did not move the game on: {2}", step.what, presses, ScreenUp());
   return false;
 }
 
@@ -260,7 +308,7 @@ ThenResult PlayThen(const std::vector<std::string>& actions, float secondsPerAct
       continue;
     }
     PressStep step{action, [&] { return static_cast<eng::ui::Selectable*>(ButtonFor(action)); },
-                   [&] { return Done(action); }};
+                   [&] { return Done(action); }, action == "restart"};
     if (!RunPress(step, limit, result.error)) return result;
   }
   result.ok = true;

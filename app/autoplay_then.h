@@ -9,7 +9,8 @@
 //   decline  the full gift box's "no, thanks" (the meter empties; an interstitial may follow)
 //   double   the clear screen's double-coin offer (a rewarded video follows)
 //   retry    the fail screen's retry button
-//   restart  the HUD's restart button
+//   restart  the HUD's restart button (between a clear and its screen it is off: the tap
+//            does nothing and the clear screen opens as usual)
 //   hint     the hint panel's hint button (an interstitial may come first, then the hand)
 //   skip     the hint panel's skip button (a rewarded video follows; the next level starts)
 //   settings the HUD's settings button (the settings screen opens)
@@ -28,7 +29,8 @@ bool IsThenAction(const std::string& name);  // one of the names, or a shop acti
 
 struct ThenResult {
   bool ok = false;
-  std::string error;  // one line: which action and why
+  // One line: which action, why, and the screen that is up with the actions it offers.
+  std::string error;
 };
 
 // Plays the actions in the running game (fixed 1/60 s frames); each may wait up to

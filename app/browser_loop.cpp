@@ -126,8 +126,8 @@ EMSCRIPTEN_KEEPALIVE void mf_web_page_visible(int visible) {
   eng::Platform::PersistFiles();  // also what was written beside the store (the event log)
 }
 
-// The game's state as JSON: frames run, the player's level, the level's outcome so far
-// ("None", "Clear", "Fail"), pins in play, the drawn size in pixels, whether the page is
+// The game's state as JSON: frames run, the player's level, coins and gift points, the
+// level's outcome so far ("None", "Clear", "Fail"), pins in play, the coins of its clear, the drawn size in pixels, whether the page is
 // hidden, and the page-clock times of the first drawn and first playable frames (-1 until
 // then).
 EMSCRIPTEN_KEEPALIVE const char* mf_web_state() {
@@ -143,7 +143,11 @@ EMSCRIPTEN_KEEPALIVE const char* mf_web_state() {
     mf::UserManager* user = mf::User();
     j["state"] = gm ? kStates[std::clamp(int(gm->state()), 0, 2)] : "None";
     j["level"] = user ? user->Level() : eng::Store::GetInt("usr_level", 1);
+    j["gold"] = user ? user->Gold() : eng::Store::GetInt("usr_gold", 0);
+    j["giftPoint"] = user ? user->MyGiftPoint() : eng::Store::GetFloat("usr_GiftPoint", 0.0f);
     j["pins"] = mf::PinsInPlay().size();
+    mf::Level* level = gm ? gm->level() : nullptr;
+    j["clearCoin"] = level ? level->clearCoin : -1;  // what clearing the level in play pays
     j["width"] = eng::Screen::width();
     j["height"] = eng::Screen::height();
   }

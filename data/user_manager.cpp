@@ -1,5 +1,6 @@
 #include "data/user_manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/resources/template.h"
 #include "engine/store/store.h"
 #include "foundation/pell_config.h"
+#include "foundation/saturating.h"
 
 namespace mf {
 namespace {
@@ -31,6 +33,32 @@ constexpr const char* kMyStickCnt = "usr_myStickCnt";
 constexpr const char* kSelectBall = "usr_SelectBall";
 constexpr const char* kSelectStick = "usr_SelectStick";
 constexpr const char* kMyRewardEntry = "usr_myReward_{0}";
+// The clear waiting to be settled: written together when a level is cleared, removed in the
+// same save that pays it.
+constexpr const char* kClearLevel = "usr_clearLevel";
+constexpr const char* kClearCoin = "usr_clearCoin";
+constexpr const char* kClearGiftPoint = "usr_clearGiftPoint";
+
+// Save groups open (UserManager::SaveGroup) and whether a save was asked for inside them.
+int g_saveGroups = 0;
+bool g_saveHeld = false;
+
+// Hands the store's changes to the disk writer, or holds them for the end of the group.
+void SaveStore() {
+  if (g_saveGroups > 0) {
+    g_saveHeld = true;
+    return;
+  }
+  eng::Store::Save();
+}
+
+void RetryStore() {
+  if (g_saveGroups > 0) {
+    g_saveHeld = true;
+    return;
+  }
+  eng::Store::RetryFailedSave();
+}
 
 std::string BoolText(bool v) { return v ? "True" : "False"; }
 
@@ -127,6 +155,14 @@ bool IsStickSkin(int number) {
 
 }  // namespace
 
+UserManager::SaveGroup::SaveGroup() { ++g_saveGroups; }
+
+UserManager::SaveGroup::~SaveGroup() {
+  if (--g_saveGroups > 0 || !g_saveHeld) return;
+  g_saveHeld = false;
+  eng::Store::Save();  // one batch: the writer puts it on disk in one transaction
+}
+
 template <class V>
 void UserManager::Assign(V& field, const V& value) {
   if (field == value) return;
@@ -135,6 +171,7 @@ void UserManager::Assign(V& field, const V& value) {
 }
 
 void UserManager::SetGold(int v) { Assign(_gold, v); }
+void UserManager::AddGold(int coins) { SetGold(SaturatingAdd(_gold, coins)); }
 void UserManager::SetLevel(int v) { Assign(_level, v); }
 void UserManager::SetBowl(int v) { Assign(_bowl, v); }
 void UserManager::SetAvailableHaptic(bool v) { Assign(_isHaptic, v); }
@@ -149,6 +186,9 @@ void UserManager::SetMyStickCnt(int v) { Assign(_myStickCnt, v); }
 void UserManager::SetSelectedBall(int v) { Assign(_selectBall, v); }
 void UserManager::SetSelectedStick(int v) { Assign(_selectStick, v); }
 
+int UserManager::OwnedBallSkins() const { return std::min(_myBallCnt, RowsOfType("Ball")); }
+int UserManager::OwnedStickSkins() const { return std::min(_myStickCnt, RowsOfType("Stick")); }
+
 void UserManager::OnLoad() {
   // The boolean texts are read first and converted as their properties come up.
   const std::string initHaptic = BoolText(PellConfig::INIT_HAPTIC);
@@ -157,10 +197,11 @@ void UserManager::OnLoad() {
   bool sound = ReadBool(kSound, initSound, PellConfig::INIT_Sound);
   bool reviewed = ReadBool(kReviewed, "false", false);
 
-  // Values that read but cannot be used (a level below 1, a skin without a model, a gift
-  // or a reward count beyond the gift table) fall back to the defaults, so no stored number
-  // can leave the game without a level, without balls, or looping over a huge count.
+  // Values that read but cannot be used (negative coins, a level below 1, a skin without a model,
+  // a gift beyond the gift table, a negative count) fall back to the defaults, so no stored
+  // number can leave the game without a level or without balls.
   const int giftRows = DataManager::Inst()->GiftRewardCount();
+  const int gold = ReadInt(kGold, PellConfig::INIT_COIN);
   const int level = ReadInt(kLevel, PellConfig::INIT_STAGE);
   const int bowl = ReadInt(kBowl, PellConfig::INIT_Bowl);
   const int curGift = ReadInt(kCurGift, 0);
@@ -171,7 +212,7 @@ void UserManager::OnLoad() {
   const int selectBall = ReadInt(kSelectBall, 0);
   const int selectStick = ReadInt(kSelectStick, 0);
 
-  SetGold(ReadInt(kGold, PellConfig::INIT_COIN));
+  SetGold(Usable(kGold, gold, PellConfig::INIT_COIN, gold >= 0, "below 0 coins"));
   SetLevel(Usable(kLevel, level, PellConfig::INIT_STAGE, level >= 1, "a level below 1"));
   SetBowl(Usable(kBowl, bowl, PellConfig::INIT_Bowl, HasTemplate("Prefabs/Bowl/Bowl {0}", bowl),
                  "a bowl without a template"));
@@ -187,28 +228,95 @@ void UserManager::OnLoad() {
     eng::log::Warning("user data: {0} holds {1}, not a usable number of gift points; using 0", kGiftPoint, giftPoint);
     SetMyGiftPoint(0.0f);
   }
-  SetMyRewardCnt(Usable(kMyRewardCnt, rewardCnt, 0, rewardCnt >= 0 && rewardCnt <= giftRows,
-                        "more rewards than the gift table has rows"));
-  SetMyBallCnt(Usable(kMyBallCnt, ballCnt, 0, ballCnt >= 0 && ballCnt <= RowsOfType("Ball"),
-                      "more ball rewards than the gift table has"));
-  SetMyStickCnt(Usable(kMyStickCnt, stickCnt, 0, stickCnt >= 0 && stickCnt <= RowsOfType("Stick"),
-                       "more stick rewards than the gift table has"));
+  // Counts above the gift table's rows stay as they are: a tester may set them so, and a
+  // later table with fewer rows must not wipe what a player won. Only their users limit them.
+  SetMyRewardCnt(Usable(kMyRewardCnt, rewardCnt, 0, rewardCnt >= 0, "a count below 0"));
+  SetMyBallCnt(Usable(kMyBallCnt, ballCnt, 0, ballCnt >= 0, "a count below 0"));
+  SetMyStickCnt(Usable(kMyStickCnt, stickCnt, 0, stickCnt >= 0, "a count below 0"));
   SetSelectedBall(Usable(kSelectBall, selectBall, 0, HasTemplate("Prefabs/Balls/Ball {0}", selectBall),
                          "a ball skin without a template"));
   SetSelectedStick(
       Usable(kSelectStick, selectStick, 0, IsStickSkin(selectStick), "a stick skin the gift table does not have"));
 
   OnInitMyReward();
+  ReadPendingClear();
 
   _isChanged = false;  // loading is not a change
+  SettlePendingClear();
   _isLoaded = true;
+}
+
+void UserManager::ReadPendingClear() {
+  if (!eng::Store::HasKey(kClearLevel)) return;
+  PendingClear c;
+  c.level = ReadInt(kClearLevel, 0);
+  c.coins = ReadInt(kClearCoin, 0);
+  c.giftPoint = ReadFloat(kClearGiftPoint, _myGiftPoint);
+  _pendingClear = c;
+}
+
+// A clear the player never moved on from (the game was closed on its screen, or during the
+// ad after it) is paid now as its screen would have paid it without doubling, once: the
+// record goes in the same save.
+void UserManager::SettlePendingClear() {
+  if (!_pendingClear) return;
+  const PendingClear c = *_pendingClear;
+  if (c.level == _level) {
+    int coins = c.coins;
+    if (coins < 0) {
+      eng::log::Warning("user data: {0} holds {1}, below 0 coins; paying 0", kClearCoin, coins);
+      coins = 0;
+    }
+    AddGold(coins);
+    if (std::isfinite(c.giftPoint) && c.giftPoint >= 0.0f)
+      SetMyGiftPoint(c.giftPoint);
+    else
+      eng::log::Warning("user data: {0} holds {1}, not a usable number of gift points; the meter stays",
+                        kClearGiftPoint, c.giftPoint);
+    SetLevel(SaturatingAdd(_level, 1));
+    eng::log::Info("user data: level {0} was cleared and not left; paid {1} coins, on to level {2}", c.level, coins,
+                   _level);
+  }
+  // A record of another level (the level was changed since) pays nothing and goes.
+  OnForgetClear();
+  OnSave();
+}
+
+void UserManager::OnKeepClear(int coins, float giftPoint) {
+  _pendingClear = PendingClear{_level, coins, giftPoint};
+  eng::Store::SetInt(kClearLevel, _level);
+  eng::Store::SetInt(kClearCoin, coins);
+  eng::Store::SetFloat(kClearGiftPoint, giftPoint);
+  SaveStore();
+}
+
+void UserManager::StoreLevelJump(int level) {
+  eng::Store::SetInt(kLevel, level);
+  for (const char* key : {kClearLevel, kClearCoin, kClearGiftPoint}) eng::Store::DeleteKey(key);
+  SaveStore();
+}
+
+void UserManager::OnKeepClearGiftPoint(float giftPoint) {
+  if (!_pendingClear) return;
+  _pendingClear->giftPoint = giftPoint;
+  eng::Store::SetFloat(kClearGiftPoint, giftPoint);
+}
+
+void UserManager::OnForgetClear() {
+  if (!_pendingClear) return;
+  _pendingClear.reset();
+  for (const char* key : {kClearLevel, kClearCoin, kClearGiftPoint}) eng::Store::DeleteKey(key);
+  _isChanged = true;  // the next OnSave hands the removal over
 }
 
 // Restores MyReward from the stored entries. Only an entry's first piece (the table
 // position) is used; type and skin number come from the table row at that position. An
 // entry that cannot be restored is skipped with one line naming its key.
 void UserManager::OnInitMyReward() {
-  for (int n = 1; n <= _myRewardCnt; ++n) {
+  // Gifts are won in table order, so an entry beyond the table's row count cannot hold a row
+  // of it: the walk stops there, however large a stored count is.
+  const int slots = std::min(_myRewardCnt, DataManager::Inst()->GiftRewardCount());
+  for (int n = 1; n <= slots; ++n) {
     const std::string key = eng::Format(kMyRewardEntry, n);
     if (!eng::Store::HasKey(key)) {
       eng::log::Warning("user data: {0} is missing; reward skipped", key);
@@ -240,7 +348,7 @@ void UserManager::OnInitMyReward() {
 void UserManager::OnSave() {
   if (!_isChanged) {
     // Nothing new to write; a save the disk refused earlier is tried again at this save point.
-    eng::Store::RetryFailedSave();
+    RetryStore();
     return;
   }
   eng::Store::SetInt(kGold, _gold);
@@ -255,7 +363,7 @@ void UserManager::OnSave() {
   eng::Store::SetString(kSound, BoolText(_isSound));
   eng::Store::SetString(kReviewed, BoolText(_isReviewed));
   _isChanged = false;
-  eng::Store::Save();
+  SaveStore();
 }
 
 void UserManager::OnSaveMyReward(const GiftRewardData& gift) {
@@ -278,12 +386,13 @@ void UserManager::OnSaveMyReward(const GiftRewardData& gift) {
   _myReward[RewardKey(gift)] = gift.Reward_Index();
 
   _isChanged = pendingBefore;
-  eng::Store::Save();
+  SaveStore();
 }
 
 void UserManager::DeleteAll() {
+  _pendingClear.reset();
   eng::Store::DeleteAll();
-  eng::Store::Save();
+  SaveStore();
 }
 
 }  // namespace mf

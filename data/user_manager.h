@@ -4,6 +4,7 @@
 // Setters store a differing value and mark the data dirty; none of them touches the store.
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 #include "data/gift_reward_data.h"
@@ -15,6 +16,25 @@ class UserManager : public GSingletonMono<UserManager> {
  public:
   UserManager() = default;
 
+  // A clear decided and not yet settled. It is kept in the store from the frame of the
+  // decision on, so closing the game on the clear or gift screen loses nothing: the next
+  // start pays it (Level + 1, the base coins, the gift points) if the player did not move on.
+  struct PendingClear {
+    int level = 0;            // the stored level that was cleared
+    int coins = 0;            // the coins the clear pays without doubling (0 when it fills the meter)
+    float giftPoint = 0.0f;   // the gift points the meter holds once the clear is paid
+  };
+
+  // Saves made while a group lives reach the disk as one transaction when the outermost
+  // group ends, so a clear's coins, gift points, level and record go together or not at all.
+  class SaveGroup {
+   public:
+    SaveGroup();
+    ~SaveGroup();
+    SaveGroup(const SaveGroup&) = delete;
+    SaveGroup& operator=(const SaveGroup&) = delete;
+  };
+
   // Dirty flag and loaded flag are plain settable flags.
   bool isChanged() const { return _isChanged; }
   void SetIsChanged(bool v) { _isChanged = v; }
@@ -23,6 +43,8 @@ class UserManager : public GSingletonMono<UserManager> {
 
   int Gold() const { return _gold; }
   void SetGold(int v);
+  // Adds coins without wrapping: the sum stops at the 32-bit limit.
+  void AddGold(int coins);
   int Level() const { return _level; }
   void SetLevel(int v);
   int Bowl() const { return _bowl; }
@@ -47,6 +69,10 @@ class UserManager : public GSingletonMono<UserManager> {
   void SetMyBallCnt(int v);
   int MyStickCnt() const { return _myStickCnt; }
   void SetMyStickCnt(int v);
+  // The counts as the shop and the gift box use them: at most the gift table's rows of that
+  // type. The stored counts stay as they are (a tester's value, a table that got shorter).
+  int OwnedBallSkins() const;
+  int OwnedStickSkins() const;
   int SelectedBall() const { return _selectBall; }
   void SetSelectedBall(int v);
   int SelectedStick() const { return _selectStick; }
@@ -63,8 +89,24 @@ class UserManager : public GSingletonMono<UserManager> {
   // Erases every key of the store; the values in memory stay until the next OnLoad.
   void DeleteAll();
 
+  // The clear waiting to be settled, if any.
+  const std::optional<PendingClear>& pendingClear() const { return _pendingClear; }
+  // Keeps the clear of the stored level the moment it is decided, and saves it at once.
+  void OnKeepClear(int coins, float giftPoint);
+  // The pending clear's gift was won: the clear leaves the meter at `giftPoint` (written with
+  // the caller's next save).
+  void OnKeepClearGiftPoint(float giftPoint);
+  // The pending clear is over (paid by the screen that moved on, or given up): the record
+  // goes with the caller's next save.
+  void OnForgetClear();
+  // Before any load: makes `level` the stored level (a tester's jump from the command line)
+  // and gives up a clear still waiting to be paid, in one save.
+  static void StoreLevelJump(int level);
+
  private:
   void OnInitMyReward();
+  void ReadPendingClear();
+  void SettlePendingClear();
   template <class V>
   void Assign(V& field, const V& value);
 
@@ -87,6 +129,7 @@ class UserManager : public GSingletonMono<UserManager> {
   GiftRewardData _giftData;
   int _selectBall = 0;
   int _selectStick = 0;
+  std::optional<PendingClear> _pendingClear;
 };
 
 }  // namespace mf

@@ -56,9 +56,17 @@ void GameManager::SetState(eState value) {
     // gives an infinite quotient and opens the gift box. Once every gift is won the manager
     // keeps the last row as its gift, so a gift left to win is asked for as well (else a cheap
     // last gift would open the box after every clear).
+    UserManager* user = UserManager::Inst();
     const GiftRewardData* gift = GiftRewardManager::Inst()->gift();
-    const bool giftLeft = UserManager::Inst()->MyRewardCnt() < DataManager::Inst()->GiftRewardCount();
-    bool giftFilled = gift && giftLeft && (UserManager::Inst()->MyGiftPoint() + 1.0f) / gift->GetPoint() >= 1.0f;
+    const bool giftLeft = gift && user->MyRewardCnt() < DataManager::Inst()->GiftRewardCount();
+    const bool giftFilled = giftLeft && (user->MyGiftPoint() + 1.0f) / gift->GetPoint() >= 1.0f;
+    // The clear is kept before any screen opens: a clear that fills the meter pays no coins
+    // and leaves the meter full (the box comes again with the next clear if the game closes
+    // first); any other clear pays the level's coins and adds a point while a gift is ahead.
+    const Level* lv = level_.get();
+    const int coins = giftFilled || !lv ? 0 : lv->clearCoin;
+    user->OnKeepClear(coins, giftLeft ? user->MyGiftPoint() + 1.0f : user->MyGiftPoint());
+    clearScreenDue_ = true;
     Invoke(giftFilled ? "OnLevelClearGiftFill" : "OnLevelClear", 1.0f);
   }
 }
@@ -96,8 +104,11 @@ void GameManager::OnSetGM(float ballSize, int ballCnt, bool sameSize) {
 
 void GameManager::OnLevelup(bool isLvUp) {
   if (isLvUp) {
+    // Moving on ends the pending clear: its record goes in the save that raises the level
+    // (the screens pay the clear in the same save group).
     UserManager* user = UserManager::Inst();
     user->SetLevel(SaturatingAdd(user->Level(), 1));
+    user->OnForgetClear();
     user->OnSave();
     eng::log::Info("next lv : {0}", user->Level());
   }
@@ -117,6 +128,13 @@ void GameManager::OnNextLv(bool isLvUp) {
   CancelInvoke("OnLevelClear");
   CancelInvoke("OnLevelClearGiftFill");
   CancelInvoke("OnLevelFails");
+  clearScreenDue_ = false;
+  if (!isLvUp && UserManager::Inst()->pendingClear()) {
+    // The cleared level is built again without being left through its screen (the testers'
+    // reset): that clear is given up, so no later start pays it.
+    UserManager::Inst()->OnForgetClear();
+    UserManager::Inst()->OnSave();
+  }
   if (Level* old = level_.get(); old && !old->gameObject().destroying()) old->OnDelete();
   OnInitLevel();
   level_ = isLvUp ? Level::OnCreate() : Level::OnRemake();
@@ -143,11 +161,13 @@ void GameManager::OnLevelFails() {
 }
 
 void GameManager::OnLevelClear() {
+  clearScreenDue_ = false;
   if (_mState != eState::Clear) return;
   GPoolManager::Inst()->Add("Prefabs/UI/Level Clear", GameScreens::Get().PopupRoot(), true);
 }
 
 void GameManager::OnLevelClearGiftFill() {
+  clearScreenDue_ = false;
   if (_mState == eState::Clear) GameScreens::Get().OpenGiftBoxFilled();
 }
 

@@ -45,6 +45,10 @@ class GameManager : public GSingletonMono<GameManager> {
   bool gmIsSameSize = false;
   bool stateChecked = false;
 
+  // A clear is decided and its screen has not opened yet (the second after the decision):
+  // the HUD's restart stays off so nothing can throw the clear away before it is shown.
+  bool clearScreenDue() const { return clearScreenDue_; }
+
   void OnSetGM(float ballSize, int ballCnt, bool sameSize);
   void OnLevelup(bool isLvUp);
   void OnNextLv(bool isLvUp);
@@ -63,6 +67,7 @@ class GameManager : public GSingletonMono<GameManager> {
   float _ballsMoved = 0.0f;
   int _mBoomedBowl = 0;
   bool _mMonoballs = false;
+  bool clearScreenDue_ = false;
 };
 
 }  // namespace mf

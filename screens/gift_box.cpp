@@ -101,8 +101,15 @@ void GiftBoxFilled::OnCallBack(bool _error) {
   const GiftRewardData* current = GiftRewardManager::Inst()->gift();
   if (!current) return;
   const GiftRewardData won = *current;  // the next gift replaces the manager's current one
-  user->OnSaveMyReward(won);
-  if (user->CurGift() < DataManager::Inst()->GiftRewardCount()) GiftRewardManager::Inst()->OnSetNextReward();
+  {
+    // The reward, its counters, the next gift and the emptied meter (also in the kept
+    // clear, which a start then settles with 0 points) reach the disk together.
+    UserManager::SaveGroup together;
+    user->OnKeepClearGiftPoint(0.0f);
+    user->OnSaveMyReward(won);
+    if (user->CurGift() < DataManager::Inst()->GiftRewardCount()) GiftRewardManager::Inst()->OnSetNextReward();
+    user->OnSave();
+  }
   if (GiftBoxOpen* open = GiftBoxOpen::OnCreate()) open->OnDisplayItem(won);
   Close(gameObject());
 }
@@ -119,9 +126,12 @@ void GiftBoxFilled::OnContinue() {
 
 void GiftBoxFilled::OnNextLv() {
   _isGetReward = false;
-  UserManager::Inst()->SetMyGiftPoint(0.0f);  // the same gift, earned again from nothing
-  UiManager::Inst()->OnBlurCamActive(false);
-  GameManager::Inst()->OnLevelup(true);
+  {
+    UserManager::SaveGroup together;  // the emptied meter, the next level, the clear's end
+    UserManager::Inst()->SetMyGiftPoint(0.0f);  // the same gift, earned again from nothing
+    UiManager::Inst()->OnBlurCamActive(false);
+    GameManager::Inst()->OnLevelup(true);
+  }
   Close(gameObject());
 }
 

@@ -44,6 +44,8 @@ void HudLevel::Awake() {
     singleLv = label->GetComponent<eng::ui::Text>();
   if (eng::GameObject* coins = gameObject().FindChild("Coin Counter/Text (Gold)"))
     gold_ = coins->GetComponent<eng::ui::Text>();
+  if (eng::GameObject* b = gameObject().FindChild("Button (reset)")) reset_ = b->GetComponent<eng::ui::Button>();
+  if (eng::GameObject* b = gameObject().FindChild("Button (shop)")) shop_ = b->GetComponent<eng::ui::Button>();
 }
 
 void HudLevel::OnUpdateLv() {
@@ -51,6 +53,9 @@ void HudLevel::OnUpdateLv() {
 }
 
 void HudLevel::LateUpdate() {
+  const bool open = !GameManager::Inst()->clearScreenDue();
+  for (eng::ui::Button* b : {reset_.get(), shop_.get()})
+    if (b) b->interactable = open;
   const int gold = UserManager::Inst()->Gold();
   if (gold == shownGold_) return;
   shownGold_ = gold;
@@ -59,6 +64,7 @@ void HudLevel::LateUpdate() {
 
 void HudLevel::OnReset() {
   GameManager* gm = GameManager::Inst();
+  if (gm->clearScreenDue()) return;  // the clear stands; its screen opens as usual
   if (Level* lv = gm->level(); lv && !lv->gameObject().destroying()) lv->OnDelete();
   CloseEndOfLevelScreens();
   UiManager::Inst()->OnBlurCamActive(false);
@@ -67,6 +73,9 @@ void HudLevel::OnReset() {
 }
 
 void HudLevel::OnPause() { UISetting::OnCreate(); }
-void HudLevel::OnAppearance() { Shop::OnCreate(); }
+void HudLevel::OnAppearance() {
+  // A skin changed in the shop builds the level again, which would throw a fresh clear away.
+  if (!GameManager::Inst()->clearScreenDue()) Shop::OnCreate();
+}
 
 }  // namespace mf

@@ -5,6 +5,7 @@
 #pragma once
 #include "engine/core/ref.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "screens/ui_base.h"
 
 namespace mf {
@@ -19,6 +20,8 @@ class HudLevel : public PellUIBase<HudLevel> {
   static HudLevel* OnCreate();
   void OnUpdateLv();
   // Restart: the level is built again from its template; every end-of-level screen closes.
+  // Between a clear and its screen it does nothing (the button shows disabled), so a won
+  // level cannot be thrown away; a failed level restarts at once.
   void OnReset();
   // The settings screen and the shop come with their own screens.
   void OnPause();
@@ -29,6 +32,8 @@ class HudLevel : public PellUIBase<HudLevel> {
 
  private:
   eng::Ref<eng::ui::Text> gold_;
+  // Off between a clear and its screen: both would build the cleared level again.
+  eng::Ref<eng::ui::Button> reset_, shop_;
   int shownGold_ = -1;
 };
 

@@ -49,7 +49,7 @@ void ShopNode::OnNodeSet(const GiftRewardData* itemdata) {
   if (index_ == 0)
     SetIsLock(false);
   else if (itemdata)
-    SetIsLock((ball ? user->MyBallCnt() : user->MyStickCnt()) < itemdata->Reward_Index());
+    SetIsLock((ball ? user->OwnedBallSkins() : user->OwnedStickSkins()) < itemdata->Reward_Index());
   else
     SetIsLock(true);
   if (toggle && index_ == (ball ? user->SelectedBall() : user->SelectedStick())) toggle->SetIsOn(true);

@@ -13,6 +13,7 @@
 #include "engine/ui/tween.h"
 #include "foundation/pell_config.h"
 #include "foundation/pool.h"
+#include "foundation/saturating.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "screens/ad_gateway.h"
@@ -72,7 +73,9 @@ void UILevelClear::OnEnable() {
     UserManager* user = UserManager::Inst();
     _previousPoint = user->MyGiftPoint() / points;
     meter.Show(_previousPoint);
-    user->SetMyGiftPoint(user->MyGiftPoint() + 1.0f);
+    // The point this clear adds was kept with the clear at its decision; the meter shows it.
+    const auto& pending = user->pendingClear();
+    user->SetMyGiftPoint(pending ? pending->giftPoint : user->MyGiftPoint() + 1.0f);
     _curPoint = user->MyGiftPoint() / points;
     timeScale = 0.0f;
     pointUpdate = StartRoutine(OnUpdatePoint());
@@ -153,7 +156,7 @@ void UILevelClear::OnCallback(bool _error) {
   OnButtonActivate();
   if (coinCounting) StopRoutine(coinCounting);
   const int before = _clearCoin;
-  _clearCoin *= PellConfig::CoinMulti;
+  _clearCoin = SaturatingMul(_clearCoin, PellConfig::CoinMulti);
   coinCounting = StartRoutine(updateCoin(before, _clearCoin));
 }
 
@@ -172,10 +175,15 @@ void UILevelClear::OnNextLv() {
   if (pointUpdate) StopRoutine(pointUpdate);
   coinCounting = pointUpdate = 0;
   UserManager* user = UserManager::Inst();
-  if (_clearCoin != 0) user->SetGold(user->Gold() + _clearCoin);
-  user->OnSave();
-  UiManager::Inst()->OnBlurCamActive(false);
-  GameManager::Inst()->OnLevelup(true);
+  {
+    // The coins, the gift point, the next level and the end of the kept clear reach the disk
+    // in one transaction: a closed game never pays the clear twice nor loses it.
+    UserManager::SaveGroup together;
+    if (_clearCoin != 0) user->AddGold(_clearCoin);
+    user->OnSave();
+    UiManager::Inst()->OnBlurCamActive(false);
+    GameManager::Inst()->OnLevelup(true);
+  }
   GPoolManager::Inst()->Delete(&gameObject(), UiManager::Inst()->tmPopup());
 }
 

@@ -1,12 +1,17 @@
 // The real binary's command line: bad flags are one line and exit 2; a headless run exits 0.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/level_data.h"
 #include "tests/support/shell.h"
@@ -115,6 +120,44 @@ TEST(CommandLineTest, AutoplayPlaysOnThroughTheScreensAndEndsWithTheStoredLevelA
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_EQ(Lines(r.output), 1) << r.output;
   EXPECT_NE(r.output.find("the Ball skin 2 is locked"), std::string::npos) << r.output;
+}
+
+int StoredInt(const std::string& dir, const std::string& key) {
+  sqlite3* db = nullptr;
+  int v = -1;
+  if (sqlite3_open_v2((dir + "/player.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return v;
+}
+
+TEST(CommandLineTest, ARestartBetweenAClearAndItsScreenKeepsTheClear) {
+  const int coins = mf::test::ClearCoinOf(3);
+  ASSERT_GT(coins, 0);
+  const auto dir = std::filesystem::temp_directory_path() / "mf-cli-clear-kept";
+  std::filesystem::remove_all(dir);
+  Result r = RunBinary("autoplay --level 3 --pulls 2,1 --then restart --data-dir " + dir.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Lines(r.output), 1) << r.output;
+  EXPECT_NE(r.output.find("; restart: level 4, gold " + std::to_string(coins) +
+                          ", gifts 0, ball 0, stick 0 (the clear of level 3 is kept; its screen was not left)\n"),
+            std::string::npos)
+      << r.output;
+  // The next start pays it, once.
+  for (int start = 1; start <= 2; ++start) {
+    r = RunBinary("--headless --frames 120 --data-dir " + dir.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(StoredInt(dir.string(), "usr_level"), 4) << "start " << start;
+    EXPECT_EQ(StoredInt(dir.string(), "usr_gold"), coins) << "start " << start;
+    EXPECT_EQ(StoredInt(dir.string(), "usr_clearLevel"), -1) << "start " << start;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLineTest, HeadlessRunFromAFreshStoreExitsCleanly) {

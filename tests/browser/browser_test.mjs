@@ -4,7 +4,8 @@
 //   node browser_test.mjs SITE_DIR      (MF_BROWSER_SHOTS=DIR also saves pictures of the pages)
 // Checks: the canvas fits (portrait on a phone, letterboxed on a desktop); a mouse drag at
 // 720x1280 and a touch drag in a 390x844 touch viewport pull the pin and the level decides;
-// the clear screen answers a tap (continue starts level 2, kept across a reload);
+// the clear screen answers a tap (continue starts level 2, kept across a reload); a page
+// closed on the clear screen comes back on level 2 with the clear paid once;
 // page hide stops the game and show resumes it; the loading bar follows a slow download;
 // a reload keeps the stored level
 // (IndexedDB); no page error and no error line on the console. Prints the wasm size, the
@@ -239,9 +240,37 @@ try {
     await context.close();
   }
 
-  console.log('pause, resume and the stored level:');
+  console.log('a reload on the clear screen; pause, resume and the stored level:');
   {
     const context = await browser.createBrowserContext();
+    {
+      // The page is reloaded with the clear screen up: the clear was kept the moment it
+      // happened, so the next load is on level 2 with the coins and the gift point, paid once.
+      const page = await openGame(context, url, {width: 720, height: 1280});
+      await frames(page, 60);
+      const before = await state(page);
+      const d = await pinDrag(page, 1);
+      check(d !== null, 'the game tells where pin 1 is');
+      if (d) {
+        await drag(page, d, mouseOf(page));
+        const outcome = await waitDecided(page);
+        const cleared = await state(page);
+        check(outcome === 'Clear' && cleared.clearCoin > 0, 'level 1 is cleared', JSON.stringify(cleared));
+        check((await buttonAt(page, 'Button (next)')) !== null, 'the clear screen is up');
+        await page.waitForFunction(() => !Module.mfPersistPending(), {timeout: 30000});
+        for (let load = 1; load <= 2; load++) {
+          await page.reload();
+          await waitPlayable(page);
+          const s = await state(page);
+          check(s.level === 2 && s.state === 'None' && s.gold === before.gold + cleared.clearCoin &&
+                s.giftPoint === before.giftPoint + 1,
+                `load ${load} after a reload on the clear screen: level 2, the clear's ${cleared.clearCoin} coins and one gift point`,
+                JSON.stringify(s));
+          await page.waitForFunction(() => !Module.mfPersistPending(), {timeout: 30000});
+        }
+      }
+      await page.close();
+    }
     let page = await openGame(context, url + '?level=3', {width: 720, height: 1280});
     check((await state(page)).level === 3, 'the page starts on the level asked for');
     await setVisible(page, false);

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -193,6 +194,106 @@ TEST_F(UserData, DeleteAllThenLoadGivesTheFreshValues) {
   EXPECT_TRUE(um->MyReward().empty());
 }
 
+TEST_F(UserData, SkinCountsAboveTheTableAreKeptAndLimitedOnlyWhereUsed) {
+  // The fixture's table has two ball rows and two stick rows: a tester's count, or one won
+  // under a longer table, is above them.
+  S::SetInt("usr_myBallCnt", 9);   // as the cheat panel writes it
+  S::SetInt("usr_myStickCnt", 3);
+  S::Save();
+  Restart();
+  UserManager* um = &Loaded();
+  EXPECT_TRUE(logLines.empty()) << logLines.front();
+  EXPECT_EQ(um->MyBallCnt(), 9);
+  EXPECT_EQ(um->MyStickCnt(), 3);
+  EXPECT_EQ(um->OwnedBallSkins(), 2) << "the shop sees at most the table's rows";
+  EXPECT_EQ(um->OwnedStickSkins(), 2);
+
+  // Other saves and a won gift leave the count where it was, or one higher.
+  um->SetGold(5);
+  um->OnSave();
+  um->OnSaveMyReward(Row(0, "Ball", 1));
+  Restart();
+  um = &Loaded();
+  EXPECT_EQ(S::GetInt("usr_myBallCnt", -1), 10);
+  EXPECT_EQ(S::GetInt("usr_myStickCnt", -1), 3);
+  EXPECT_EQ(um->MyBallCnt(), 10);
+  EXPECT_EQ(um->OwnedBallSkins(), 2);
+}
+
+TEST_F(UserData, CoinsStopAtTheLimitInsteadOfWrapping) {
+  UserManager& um = Loaded();
+  um.SetGold(2147483640);
+  um.AddGold(12);
+  EXPECT_EQ(um.Gold(), INT_MAX);
+  um.AddGold(1);
+  EXPECT_EQ(um.Gold(), INT_MAX);
+}
+
+TEST_F(UserData, SavesInAGroupReachTheDiskAsOneWrite) {
+  UserManager& um = Loaded();
+  const int before = S::WrittenFlushes();
+  {
+    UserManager::SaveGroup together;
+    um.SetGold(12);
+    um.OnSave();
+    um.SetLevel(4);
+    um.OnSave();
+    um.OnSaveMyReward(Row(0, "Ball", 1));
+    EXPECT_EQ(S::WrittenFlushes(), before) << "nothing is handed over inside the group";
+  }
+  EXPECT_EQ(S::WrittenFlushes(), before + 1);
+  Restart();
+  UserManager& again = Loaded();
+  EXPECT_EQ(again.Gold(), 12);
+  EXPECT_EQ(again.Level(), 4);
+  EXPECT_EQ(again.MyBallCnt(), 1);
+}
+
+// A start that finds a clear nobody moved on from pays it once, as its screen would without
+// doubling; a record of another level pays nothing. Either way the record goes.
+TEST_F(UserData, AStartSettlesAPendingClearOnce) {
+  struct Case {
+    const char* name;
+    int gold, level, recordLevel, coins;
+    float giftPoint;
+    int wantGold, wantLevel;
+    float wantGiftPoint;
+    int lines;  // warning lines expected
+  };
+  const Case cases[] = {
+      {"the stored level", 5, 3, 3, 12, 1.0f, 17, 4, 1.0f, 0},
+      {"near the coin limit", 2147483640, 3, 3, 12, 2.0f, INT_MAX, 4, 2.0f, 0},
+      {"a filling clear pays no coins", 7, 2, 2, 0, 2.0f, 7, 3, 2.0f, 0},
+      {"another level", 5, 6, 3, 12, 1.0f, 5, 6, 0.5f, 0},
+      {"negative coins", 5, 3, 3, -40, 1.0f, 5, 4, 1.0f, 1},
+  };
+  for (const Case& c : cases) {
+    S::DeleteAll();
+    S::SetInt("usr_gold", c.gold);
+    S::SetInt("usr_level", c.level);
+    S::SetFloat("usr_GiftPoint", 0.5f);
+    S::SetInt("usr_clearLevel", c.recordLevel);
+    S::SetInt("usr_clearCoin", c.coins);
+    S::SetFloat("usr_clearGiftPoint", c.giftPoint);
+    S::Save();
+    for (int start = 1; start <= 2; ++start) {
+      Restart();
+      logLines.clear();
+      UserManager& um = Loaded();
+      EXPECT_EQ(um.Gold(), c.wantGold) << c.name << ", start " << start;
+      EXPECT_EQ(um.Level(), c.wantLevel) << c.name << ", start " << start;
+      EXPECT_FLOAT_EQ(um.MyGiftPoint(), c.wantGiftPoint) << c.name << ", start " << start;
+      EXPECT_FALSE(um.pendingClear()) << c.name;
+      EXPECT_FALSE(um.isChanged()) << c.name << ": the settling is saved at once";
+      EXPECT_FALSE(S::HasKey("usr_clearLevel") || S::HasKey("usr_clearCoin") || S::HasKey("usr_clearGiftPoint"))
+          << c.name;
+      int warnings = 0;
+      for (const std::string& l : logLines) warnings += l.find("usr_clear") != std::string::npos;
+      EXPECT_EQ(warnings, start == 1 ? c.lines : 0) << c.name;
+    }
+  }
+}
+
 // Unreadable stored values: the key takes its default or the entry is skipped, one log line
 // names the key, and loading still finishes.
 struct MendCase {
@@ -316,20 +417,22 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const UserManager& u) { EXPECT_EQ(u.MyGiftPoint(), 0.0f); }},
                       MendCase{"gift_point_negative", [] { S::SetFloat("usr_GiftPoint", -1.5f); }, "usr_GiftPoint",
                                [](const UserManager& u) { EXPECT_EQ(u.MyGiftPoint(), 0.0f); }},
-                      // A huge count must not be walked: one line, no entry lines, no wait.
+                      // A huge count is kept but not walked beyond the table: no line, no wait.
                       MendCase{"reward_count_huge",
                                [] {
-                                 Rewards(2000000000, {{1, "0-Ball-1"}});
+                                 Rewards(2000000000, {{1, "0-Ball-1"}, {2, "1-Stick-1"}, {3, "2-Ball-2"}, {4, "3-Stick-2"}});
                                },
-                               "usr_myRewardCnt",
+                               "",
                                [](const UserManager& u) {
-                                 EXPECT_EQ(u.MyRewardCnt(), 0);
-                                 EXPECT_TRUE(u.MyReward().empty());
+                                 EXPECT_EQ(u.MyRewardCnt(), 2000000000);
+                                 EXPECT_EQ(u.MyReward().size(), 4u);
                                }},
                       MendCase{"reward_count_negative", [] { Rewards(-3, {}); }, "usr_myRewardCnt",
                                [](const UserManager& u) { EXPECT_EQ(u.MyRewardCnt(), 0); }},
-                      MendCase{"ball_count_above_table", [] { S::SetInt("usr_myBallCnt", 3); }, "usr_myBallCnt",
-                               [](const UserManager& u) { EXPECT_EQ(u.MyBallCnt(), 0); }},
+                      MendCase{"gold_negative", [] { S::SetInt("usr_gold", -5); }, "usr_gold",
+                               [](const UserManager& u) { EXPECT_EQ(u.Gold(), 0); }},
+                      MendCase{"gold_at_the_limit", [] { S::SetInt("usr_gold", INT_MAX); }, "",
+                               [](const UserManager& u) { EXPECT_EQ(u.Gold(), INT_MAX); }},
                       MendCase{"stick_count_negative", [] { S::SetInt("usr_myStickCnt", -1); }, "usr_myStickCnt",
                                [](const UserManager& u) { EXPECT_EQ(u.MyStickCnt(), 0); }}),
     [](const ::testing::TestParamInfo<MendCase>& i) { return std::string(i.param.name); });

@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "app/autoplay_then.h"
 #include "data/data_manager.h"
+#include "data/gift_reward_data.h"
 #include "data/user_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
@@ -182,17 +183,50 @@ TEST_F(ScreenFlow, TheHudRestartClosesEveryEndOfLevelScreen) {
   EXPECT_EQ(GameManager::Inst()->LvFailedCnt, 3);
 }
 
-TEST_F(ScreenFlow, ARestartWithinTheSecondAfterAClearOpensNoScreenOverTheNewLevel) {
-  AutoplayResult r = Play(1, {1});
+TEST_F(ScreenFlow, TheHudRestartIsOffBetweenAClearAndItsScreenWhichOpensAsUsual) {
+  AutoplayResult r = Play(3, {2, 1});
   ASSERT_EQ(r.outcome, "Clear");
-  Then({"restart"});  // the clear screen is still a second away
+  eng::Ref<Level> cleared = GameManager::Inst()->level();
+  const int coins = cleared->clearCoin;
+  ASSERT_GT(coins, 0);
+  Frames(1);
+  // The restart and the shop (whose skin change would build the level again) look disabled.
+  for (const char* name : {"Button (reset)", "Button (shop)"}) {
+    auto* button = HudLevel::Inst()->gameObject().FindChild(name)->GetComponent<eng::ui::Button>();
+    EXPECT_FALSE(button->IsInteractable()) << name;
+    ASSERT_TRUE(button->targetGraphic) << name;
+    EXPECT_EQ(button->targetGraphic->tint, button->disabledColor) << name << " is not greyed";
+  }
+  // A player's tap on it, and a call from code, change nothing.
+  Then({"restart"});
+  HudLevel::Inst()->OnReset();
+  EXPECT_EQ(GameManager::Inst()->state(), GameManager::eState::Clear);
+  EXPECT_EQ(GameManager::Inst()->LvFailedCnt, 0);
+  ASSERT_TRUE(RunUntil([] { return Shown(UILevelClear::Inst()); }, 2.0f)) << "the clear screen opens as usual";
+  EXPECT_FALSE(cleared);
+  EXPECT_TRUE(HudLevel::Inst()->gameObject().FindChild("Button (reset)")->GetComponent<eng::ui::Button>()->IsInteractable());
+  Then({"next"});
+  UserManager* user = UserManager::Inst();
+  EXPECT_EQ(user->Level(), 4);
+  EXPECT_EQ(user->Gold(), coins);
+  EXPECT_FLOAT_EQ(user->MyGiftPoint(), 1.0f);
+  EXPECT_FALSE(user->pendingClear());
+}
+
+TEST_F(ScreenFlow, TheHudRestartAfterAFailWorksAtOnce) {
+  AutoplayResult r = Play(3, {1, 2});
+  ASSERT_EQ(r.outcome, "Fail");
+  eng::Ref<Level> failed = GameManager::Inst()->level();
+  Then({"restart"});  // the fail screen is still a second away
+  EXPECT_FALSE(failed);
   eng::Ref<Level> fresh = GameManager::Inst()->level();
   Frames(180);
-  EXPECT_FALSE(Shown(UILevelClear::Inst()));
+  EXPECT_FALSE(Shown(UILevelFail::Inst())) << "no fail screen over the new level";
   EXPECT_TRUE(fresh) << "the new level stays";
   EXPECT_EQ(GameManager::Inst()->state(), GameManager::eState::None);
+  EXPECT_EQ(GameManager::Inst()->LvFailedCnt, 2);  // the fail and the restart
+  EXPECT_EQ(UserManager::Inst()->Level(), 3);
   EXPECT_EQ(UserManager::Inst()->Gold(), 0);
-  EXPECT_FLOAT_EQ(UserManager::Inst()->MyGiftPoint(), 0.0f);
 }
 
 TEST_F(ScreenFlow, WithAStoredGiftOutsideTheTableTheClearScreenShowsEveryGiftCollected) {
@@ -235,9 +269,22 @@ TEST_F(ScreenFlow, AnActionWhoseButtonNeverComesIsReported) {
   ASSERT_EQ(r.outcome, "Clear");
   ThenResult t = PlayThen({"retry"}, 4.0f);
   EXPECT_FALSE(t.ok);
-  EXPECT_EQ(t.error, "the \"retry\" button never became pressable");
+  EXPECT_EQ(t.error, "the \"retry\" button never became pressable: the level clear screen is showing: its action is next");
   t = PlayThen({"double"}, 8.0f);  // level 1 offers no doubling
   EXPECT_FALSE(t.ok);
+}
+
+TEST_F(ScreenFlow, AnActionOfAnotherScreenNamesTheGiftBoxAndItsActions) {
+  UserManager::Inst()->OnLoad();
+  const GiftRewardData* gift = DataManager::Inst()->GetGiftReward(0);
+  ASSERT_NE(gift, nullptr);
+  UserManager::Inst()->SetMyGiftPoint(gift->GetPoint() - 1.0f);  // this clear fills the meter
+  UserManager::Inst()->OnSave();
+  AutoplayResult r = Play(1, {1});
+  ASSERT_EQ(r.outcome, "Clear");
+  ThenResult t = PlayThen({"next"}, 4.0f);
+  EXPECT_FALSE(t.ok);
+  EXPECT_EQ(t.error, "the \"next\" button never became pressable: the gift box is showing: its actions are gift and decline");
 }
 
 }  // namespace

@@ -37,6 +37,27 @@ class ChildProcess {
     return pid_ > 0;
   }
 
+  // Runs `body` in a forked copy of this process (no exec): the child ends with `body`'s exit
+  // status. Close every store and log of the parent first, so no connection crosses the fork.
+  template <class Body>
+  bool Fork(Body body) {
+    Stop();
+    pid_ = fork();
+    if (pid_ == 0) _exit(body());
+    return pid_ > 0;
+  }
+
+  // Kills the child at once (SIGKILL, as a phone's system ends a background app) and reaps
+  // it. Answers the wait status (-1 when there was no child).
+  int Kill() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
   pid_t pid() const { return pid_; }
   bool running() const { return pid_ > 0; }
 
