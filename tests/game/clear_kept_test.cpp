@@ -140,7 +140,9 @@ class ClearKept : public InGameTest, public ::testing::WithParamInterface<KillCa
     EXPECT_FALSE(user->pendingClear());
     EXPECT_FALSE(eng::Store::HasKey("usr_clearLevel"));
     // A meter left full opens the box with the next clear, as it would have now.
-    if (c.fillsTheMeter && !c.giftWon) EXPECT_GE(points / giftCost, 1.0f);
+    if (c.fillsTheMeter && !c.giftWon) {
+      EXPECT_GE(points / giftCost, 1.0f);
+    }
   }
 };
 
