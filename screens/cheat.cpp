@@ -236,17 +236,20 @@ void Cheat::OnNext(bool isReset) {
 
 void Cheat::SetSkinCount(eng::ui::InputField* field, const char* what, const char* kind, const char* key) {
   ClearMessage();
-  const int most = RewardsOfKind(kind);
-  const std::string bounds = eng::Format("a whole number, 0 to {0}", most);
+  const std::string bounds = "a whole number, 0 or more";
   auto n = ReadInt(field, what, bounds);
   if (!n) return;
-  if (*n < 0 || *n > most) return Say(eng::Format("{0}: {1} is out of bounds ({2})", what, *n, bounds));
+  if (*n < 0) return Say(eng::Format("{0}: {1} is out of bounds ({2})", what, *n, bounds));
   if (std::string(kind) == "Ball")
     UserManager::Inst()->SetMyBallCnt(*n);
   else
     UserManager::Inst()->SetMyStickCnt(*n);
   eng::Store::SetInt(key, *n);
   eng::Store::Save();
+  // A count above the gift table is kept as set; the shop and the gift box use the table's rows.
+  const int most = RewardsOfKind(kind);
+  if (*n > most)
+    Say(eng::Format("{0}: {1} kept; the gift table has {2}, so the shop unlocks {2}", what, *n, most));
 }
 
 void Cheat::OnBallCntSet() { SetSkinCount(ballCntInput.get(), "ball skins", "Ball", "usr_myBallCnt"); }

@@ -373,13 +373,17 @@ TEST_F(CheatTest, ABallSizeAbove1_3IsCutAndTheMessageSaysSo) {
   EXPECT_EQ(c->input_ballSize->text, "1.3") << "the field shows what plays";
 }
 
-TEST_F(CheatTest, ASkinCountBeyondTheGiftTableIsRefusedWithItsBounds) {
+TEST_F(CheatTest, ASkinCountBeyondTheGiftTableIsKeptAndANegativeOneRefused) {
   Cheat* c = Play(1);
   ASSERT_NE(c, nullptr);
-  c->ballCntInput->SetText("7");  // the table has six ball rewards
+  c->ballCntInput->SetText("1000");
   c->OnBallCntSet();
-  EXPECT_EQ(UserManager::Inst()->MyBallCnt(), 0);
-  EXPECT_NE(c->message().find("ball skins: 7 is out of bounds (a whole number, 0 to 6)"), std::string::npos)
+  EXPECT_EQ(UserManager::Inst()->MyBallCnt(), 1000) << "a tester's count is kept as set";
+  EXPECT_EQ(eng::Store::GetInt("usr_myBallCnt"), 1000);
+  const int shown = UserManager::Inst()->OwnedBallSkins();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, 1000) << "the shop sees the gift table's rows";
+  EXPECT_NE(c->message().find("ball skins: 1000 kept; the gift table has " + std::to_string(shown)), std::string::npos)
       << c->message();
   c->stickCntInput->SetText("-1");
   c->OnStcikCntSet();
