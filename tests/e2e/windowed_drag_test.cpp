@@ -9,8 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/camera.h"
-#include "engine/store/store.h"
 #include "engine/text/text_label_3d.h"
 #include "game/game_manager.h"
 #include "game/level.h"

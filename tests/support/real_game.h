@@ -53,8 +53,7 @@ class RealGame {
       return false;
     }
     signals_ = GameSignals(signalFile, child_.pid());
-    window_ = Output("timeout " + std::to_string(kGameWait.count()) + " xdotool search --sync --all --onlyvisible --pid " +
-                     std::to_string(child_.pid()) + " --name '^Marblefall$' 2>/dev/null | head -n 1");
+    window_ = FindWindow();
     if (window_.empty()) ADD_FAILURE() << "the game window did not appear; " << Report();
     return !window_.empty();
   }
@@ -149,6 +148,18 @@ class RealGame {
   }
 
  private:
+  // The game's window once it shows. xdotool's search gives up at once when a window goes
+  // while it looks at it (the display's, or one the game's start-up opens and closes), so it
+  // is asked again until it finds the window.
+  std::string FindWindow() {
+    const auto end = std::chrono::steady_clock::now() + kGameWait;
+    for (;;) {
+      const std::string id = Output("xdotool search --all --onlyvisible --pid " + std::to_string(child_.pid()) +
+                                    " --name '^Marblefall$' 2>/dev/null | head -n 1");
+      if (!id.empty() || std::chrono::steady_clock::now() >= end || !ProcessRunning(child_.pid())) return id;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
   int AskFor(int signal) {
     const int n = ++requests_;
     if (AskForFrame(child_.pid(), n, signal)) return n;
