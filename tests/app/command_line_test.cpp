@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{"autoplay --level 3 --pulls 1 --pull-gap soon", "--pull-gap"},
                       BadFlag{"check-levels --seeds 0", "--seeds"}, BadFlag{"check-levels --jobs many", "--jobs"},
                       BadFlag{"--headless --until never", "--until"},
+                      BadFlag{"--signal", "--signal"}, BadFlag{"--signal ''", "--signal needs a file name"},
                       BadFlag{"skin-pictures --out pics --size 8", "--size"},
                       BadFlag{"skin-pictures --out pics --size big", "--size"},
                       BadFlag{"skin-pictures --size 64", "--out DIR is needed"}));
@@ -174,11 +176,13 @@ TEST(CommandLineTest, HeadlessRunFromAFreshStoreExitsCleanly) {
 
 // Tools without --data-dir play in a scratch folder under the temp folder and remove it.
 TEST(CommandLineTest, ToolsLeaveNothingInTheTempFolder) {
-  auto tmp = std::filesystem::temp_directory_path() / "mf-cli-tool-tmp";
+  // Names of this run's own: another run of the suite on the machine has folders of its own.
+  const std::string run = std::to_string(getpid());
+  auto tmp = std::filesystem::temp_directory_path() / ("mf-cli-tool-tmp-" + run);
   std::filesystem::remove_all(tmp);
   std::filesystem::create_directories(tmp);
-  auto out = tmp.parent_path() / "mf-cli-tool-shot.png";
-  auto pictures = tmp.parent_path() / "mf-cli-tool-pictures";
+  auto out = tmp.parent_path() / ("mf-cli-tool-shot-" + run + ".png");
+  auto pictures = tmp.parent_path() / ("mf-cli-tool-pictures-" + run);
   for (const std::string& args : std::vector<std::string>{"autoplay --level 1 --pulls 1",
                                                           "screenshot --level 1 --frames 2 --out " + out.string(),
                                                           "skin-pictures --size 32 --out " + pictures.string()}) {

@@ -132,7 +132,12 @@ TEST_F(MilestoneWatchTest, LevelOneSaysPlayableRestingPointerDecidedAndItsClearS
   EXPECT_GE(Count("pointer drag"), 3u);
   EXPECT_EQ(Count("pointer up"), 1u);
   ASSERT_EQ(Count("level-decided"), 1u);
-  EXPECT_EQ(said_.back(), "level-decided 1 clear");
+  const size_t decided = IndexOf("level-decided 1 clear");
+  ASSERT_LT(decided, said_.size()) << "the decision names the level and the outcome";
+  // A decided clear cannot be restarted from the HUD: its restart stops taking presses at once.
+  const size_t restartOff = IndexOf("unpressable Canvas/HUD/Level/Hud(Level)/Button (reset)");
+  EXPECT_LT(restartOff, said_.size()) << "the HUD's restart still takes presses after the clear";
+  EXPECT_GT(restartOff, decided);
   EXPECT_EQ(gm->state(), GameManager::eState::Clear);
 
   // A second later the clear screen comes in, and then its continue button takes presses.

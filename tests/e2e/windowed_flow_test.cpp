@@ -26,6 +26,7 @@
 #include "support/real_game.h"
 #include "support/screen_points.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/level_data.h"
 
 namespace mf {
 namespace {
@@ -166,7 +167,7 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
 
   ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
   EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 2);
-  EXPECT_EQ(eng::Store::GetInt("usr_gold", 0), 12);
+  EXPECT_EQ(eng::Store::GetInt("usr_gold", 0), test::ClearCoinOf(1));
   eng::Store::Close();
 
   // ---- level 3: fail, retry ----
@@ -187,7 +188,7 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
 
   ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
   EXPECT_EQ(eng::Store::GetInt("usr_level", 0), 3) << "a retry keeps the level";
-  EXPECT_EQ(eng::Store::GetInt("usr_gold", 0), 12) << "a fail pays nothing";
+  EXPECT_EQ(eng::Store::GetInt("usr_gold", 0), test::ClearCoinOf(1)) << "a fail pays nothing";
   eng::Store::Close();
   if (!HasFailure()) fs::remove_all(dir);
 }
