@@ -29,14 +29,30 @@ Camera* Camera::main() {
 
 float Camera::aspect() const { return float(Screen::width()) / float(Screen::height()); }
 
+glm::vec4 Camera::fitRect() const {
+  const float w = float(Screen::width()), h = float(Screen::height());
+  // Insets that leave less than a tenth of the screen are ignored rather than squeezing the view to nothing.
+  const float l = std::max(fitInsets.x, 0.0f), b = std::max(fitInsets.y, 0.0f), r = std::max(fitInsets.z, 0.0f),
+              t = std::max(fitInsets.w, 0.0f);
+  if (w - l - r < 0.1f * w || h - b - t < 0.1f * h) return {0.0f, 0.0f, w, h};
+  return {l, b, w - l - r, h - b - t};
+}
+
+namespace {
+// Half the vertical field, as a tangent, that the composed view needs over a rectangle of the given aspect.
+float FittedHalfTan(float fieldOfView, float fitAspect, float rectAspect) {
+  float t = std::tan(glm::radians(0.5f * std::clamp(fieldOfView, 1.0f, 170.0f)));
+  // Narrower than composed: keep the horizontal field that fieldOfView gives at fitAspect.
+  if (fitAspect > 0.0f && rectAspect < fitAspect) t *= fitAspect / rectAspect;
+  return t;
+}
+}  // namespace
+
 float Camera::verticalFov() const {
-  float v = fieldOfView;
-  if (fitAspect > 0.0f && aspect() < fitAspect) {
-    // Keep the horizontal field that fieldOfView gives at fitAspect.
-    float halfV = std::atan(std::tan(glm::radians(0.5f * fieldOfView)) * fitAspect / aspect());
-    v = glm::degrees(2.0f * halfV);
-  }
-  return std::clamp(v, 1.0f, 170.0f);
+  const glm::vec4 r = fitRect();
+  // The fitted rectangle's field, grown to the whole screen's height.
+  const float t = FittedHalfTan(fieldOfView, fitAspect, r.z / r.w) * float(Screen::height()) / r.w;
+  return std::clamp(glm::degrees(2.0f * std::atan(t)), 1.0f, 170.0f);
 }
 
 glm::mat4 Camera::view() const {
@@ -50,7 +66,16 @@ glm::mat4 Camera::projection() const {
     float h = orthographicSize, w = h * aspect();
     return glm::ortho(-w, w, -h, h, nearClip, farClip);
   }
-  return glm::perspective(glm::radians(verticalFov()), aspect(), nearClip, farClip);
+  const glm::vec4 r = fitRect();
+  if (r.x == 0.0f && r.y == 0.0f && r.z == float(Screen::width()) && r.w == float(Screen::height()))
+    return glm::perspective(glm::radians(verticalFov()), aspect(), nearClip, farClip);
+  // Off centre: the axis goes through the middle of the fitted rectangle; `perPixel` is the
+  // tangent one screen pixel spans there.
+  const float perPixel = 2.0f * FittedHalfTan(fieldOfView, fitAspect, r.z / r.w) / r.w;
+  const float cx = r.x + 0.5f * r.z, cy = r.y + 0.5f * r.w;
+  const float n = nearClip;
+  return glm::frustum(-cx * perPixel * n, (float(Screen::width()) - cx) * perPixel * n, -cy * perPixel * n,
+                      (float(Screen::height()) - cy) * perPixel * n, n, farClip);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {

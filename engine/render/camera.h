@@ -8,6 +8,11 @@
 // screen its view was composed for) sees at least that view on every screen: on a wider
 // screen the sides gain, on a narrower (taller) one the vertical field widens so that the
 // sides stay as they were and more shows above and below.
+// `fitInsets` (pixels: left, bottom, right, top) are screen edges the composed view keeps
+// clear of, such as a heads-up display over the top of the screen: the view is fitted, by
+// the same rule, into the rectangle the insets leave, and the frustum is widened (off
+// centre) to the whole screen around it, so the insets show more of the world rather than
+// cover the view. The camera's axis stays at the centre of that rectangle.
 #pragma once
 #include <vector>
 
@@ -30,6 +35,7 @@ class Camera : public Component {
   bool orthographic = false;
   float fieldOfView = 60.0f;       // vertical, degrees
   float fitAspect = 0.0f;          // 0 = the vertical field alone decides
+  glm::vec4 fitInsets{0.0f};       // screen edges kept clear (pixels: left, bottom, right, top); not a template field
   float orthographicSize = 12.5f;  // half the view height in world units
   float nearClip = 0.3f;
   float farClip = 1000.0f;
@@ -46,6 +52,8 @@ class Camera : public Component {
   float aspect() const;
   // The vertical field of view in use on the current screen, degrees.
   float verticalFov() const;
+  // The screen rectangle the composed view is fitted into (pixels: x, y, w, h).
+  glm::vec4 fitRect() const;
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;  // z = distance from camera
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;  // z = distance from camera

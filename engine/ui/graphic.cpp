@@ -30,6 +30,15 @@ MF_REGISTER_COMPONENT(Text, UiField<Text>("color", &Text::color), UiField<Text>(
 
 void DrawContext::Quad(const std::string* picture, glm::vec2 min, glm::vec2 max, glm::vec4 uv, const Color& color,
                        float sdf) {
+  // A rectangle under a negative scale arrives with its corners swapped: draw it mirrored.
+  if (max.x < min.x) {
+    std::swap(min.x, max.x);
+    std::swap(uv.x, uv.z);
+  }
+  if (max.y < min.y) {
+    std::swap(min.y, max.y);
+    std::swap(uv.y, uv.w);
+  }
   if (color.a <= 0.001f || max.x <= min.x || max.y <= min.y) return;
   UiBatch* b = list->batches.empty() ? nullptr : &list->batches.back();
   const bool sameTexture = b && (picture ? (!b->atlas && b->picture == *picture) : b->atlas == atlas);
@@ -98,12 +107,14 @@ void Image::Populate(DrawContext& ctx, const Geom& g) const {
       }
     }
   } else if (preserveAspect && s && s->size.x > 0 && s->size.y > 0) {
+    // Fitted on the unsigned size; a mirrored element keeps its signs.
     const float aspect = s->size.x / s->size.y;
-    glm::vec2 size = g.size;
-    if (size.x / size.y > aspect)
+    glm::vec2 size = glm::abs(g.size);
+    if (size.x / std::max(size.y, 1e-6f) > aspect)
       size.x = size.y * aspect;
     else
       size.y = size.x / aspect;
+    size *= glm::sign(g.size);
     min = g.centre() - size * 0.5f;
     max = min + size;
   }

@@ -36,8 +36,10 @@ enum class Alignment {
 struct Geom {
   glm::vec2 min{0.0f}, size{0.0f};
   glm::vec2 scale{1.0f};
+  // A negative scale mirrors the element: `size` is then negative on that axis.
   bool Contains(glm::vec2 p) const {
-    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    const glm::vec2 lo = glm::min(min, min + size), hi = glm::max(min, min + size);
+    return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y;
   }
   glm::vec2 centre() const { return min + size * 0.5f; }
 };
