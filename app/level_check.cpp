@@ -126,7 +126,7 @@ float FastestBall(Level& level) {
   return fastest;
 }
 
-// The balls inside a bottle (its walls' box, up to a little over the mouth).
+// The balls inside a bottle (its walls' box, and the heap up to a ball over its mouth).
 int BallsInside(Bowl& bowl, Level& level) {
   glm::vec3 lo(1e9f), hi(-1e9f);
   for (eng::BoxCollider* c : bowl.gameObject().GetComponents<eng::BoxCollider>()) {
@@ -138,7 +138,7 @@ int BallsInside(Bowl& bowl, Level& level) {
   int n = 0;
   for (Ball* ball : level.gameObject().GetComponentsInChildren<Ball>()) {
     glm::vec3 p = ball->transform().position();
-    if (p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y + 0.3f) ++n;
+    if (p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y + 0.8f) ++n;
   }
   return n;
 }
@@ -447,6 +447,7 @@ std::vector<LevelDesign> LoadDesigns(std::string& error) {
     LevelDesign& d = out[n];
     if (v.contains("idea") && v["idea"].is_string()) d.idea = v["idea"];
     if (v.contains("solution") && v["solution"].is_string()) d.solution = v["solution"];
+    if (v.contains("legacy") && v["legacy"].is_boolean()) d.legacy = v["legacy"];
     if (v.contains("mayStayIn")) {
       if (!v["mayStayIn"].is_array()) {
         error = "Prefabs/Level/Design.json: level " + key + " mayStayIn is not a list of pins";
@@ -542,8 +543,46 @@ bool PlayRuns(std::vector<CheckRun>& runs, int jobs, std::string& error) {
   return ok;
 }
 
+namespace {
+
+// The old rules, for a legacy level in the quick check: some full order clears in every run;
+// from level 3 on some full order fails with every seed at one timing at least; every pin
+// changes the outcome of some order and no clearing order leaves one in; nothing hangs.
+void JudgeLegacy(LevelVerdict& v, int pins, const std::map<std::vector<int>, std::set<Outcome>>& seen,
+                 const std::map<std::vector<int>, std::vector<std::set<Outcome>>>& perTiming) {
+  bool failsAtATiming = false;
+  for (const auto& [order, outs] : seen) {
+    if (static_cast<int>(order.size()) != pins) continue;
+    for (const std::set<Outcome>& t : perTiming.at(order))
+      failsAtATiming = failsAtATiming || t == std::set<Outcome>{Outcome::Fail};
+  }
+  v.problems.clear();
+  if (v.crashed) v.problems.push_back(eng::Format("{0} runs did not finish", v.crashed));
+  if (!v.undecided.empty()) v.problems.push_back("undecided with every pin out: " + v.undecided.front());
+  if (v.clears.empty()) v.problems.push_back("no order clears it every time");
+  if (v.level >= kFirstFailingLevel && !failsAtATiming) v.problems.push_back("no order fails it at any timing");
+  for (int p = 1; p <= pins; ++p) {
+    bool matters = false, leftIn = false;
+    for (const auto& [order, outs] : seen) {
+      if (std::find(order.begin(), order.end(), p) == order.end()) {
+        leftIn = leftIn || outs == std::set<Outcome>{Outcome::Clear};
+        continue;
+      }
+      std::vector<int> without;
+      for (int q : order)
+        if (q != p) without.push_back(q);
+      auto it = seen.find(without);
+      matters = matters || it == seen.end() || it->second != outs;
+    }
+    if (!matters) v.problems.push_back(eng::Format("pin {0} never changes the outcome", p));
+    if (leftIn) v.problems.push_back(eng::Format("clears with pin {0} left in", p));
+  }
+}
+
+}  // namespace
+
 LevelVerdict Judge(int level, int pins, const std::vector<CheckRun>& runs, const std::vector<Timing>& timings,
-                   const LevelDesign& design) {
+                   const LevelDesign& design, bool strict) {
   LevelVerdict v;
   v.level = level;
   v.pins = pins;
@@ -647,6 +686,15 @@ LevelVerdict Judge(int level, int pins, const std::vector<CheckRun>& runs, const
       v.problems.push_back(eng::Format("the hint's pin {0} starts no clearing order", v.hintPin));
   }
   for (const std::string& m : marginFaults) v.problems.push_back(m);
+  if (!strict) {
+    // Unreachable pins and a broken look still count.
+    std::vector<std::string> kept;
+    for (const std::string& p : v.problems)
+      if (p.find("cannot always be grabbed") != std::string::npos) kept.push_back(p);
+    JudgeLegacy(v, pins, seen, perTiming);
+    v.problems.insert(v.problems.begin(), kept.begin(), kept.end());
+    v.legacy = true;
+  }
   return v;
 }
 
@@ -678,7 +726,8 @@ std::string FormatTable(const std::vector<LevelVerdict>& verdicts, const std::ve
                         .c_str());
       row += col;
     }
-    std::string verdict = v.problems.empty() ? "ok" : "FAIL: " + join(v.problems, "; ");
+    std::string verdict = v.problems.empty() ? (v.legacy ? "ok (old rules: not yet reworked)" : "ok")
+                                             : "FAIL: " + join(v.problems, "; ");
     if (!v.problems.empty()) ++failed;
     out += row + "  " + join(v.clears, " ") + " | " + join(v.fails, " ") + " | " + join(v.mixed, ", ") + " | " +
            verdict + "\n";
@@ -800,7 +849,8 @@ int RunCheckLevels(const Options& o) {
   std::vector<LevelVerdict> verdicts;
   bool pass = true;
   for (const CheckRun& p : probes) {
-    verdicts.push_back(Judge(p.level, p.pinCount, runs, timings, designs[p.level]));
+    const LevelDesign& d = designs[p.level];
+    verdicts.push_back(Judge(p.level, p.pinCount, runs, timings, d, !(o.quick && d.legacy)));
     pass = pass && verdicts.back().problems.empty();
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -68,6 +68,12 @@ struct LevelDesign {
   std::string idea;
   std::string solution;
   std::vector<int> mayStayIn;  // pins a clearing order may leave in (none unless designed so)
+  // A level still of the old design, not yet reworked for a player's speed: the full check
+  // holds it to every rule above (and fails it), the quick check only to the old ones (some
+  // order clears every time, from level 3 on some order fails every time at one timing at
+  // least, every pin matters and none may stay in, nothing hangs), so that `make test` names
+  // the levels a change breaks while the rework goes on.
+  bool legacy = false;
 };
 // The design of every level that has one (index = level number; absent ones are empty).
 std::vector<LevelDesign> LoadDesigns(std::string& error);
@@ -93,11 +99,13 @@ struct LevelVerdict {
   int peakBalls = 0;
   int crashed = 0;
   int hintPin = 0;
+  bool legacy = false;  // judged by the old rules only
   std::vector<std::string> problems;  // why the level fails the check (empty = passes)
 };
 
+// `strict` false: the old rules only (a legacy level in the quick check).
 LevelVerdict Judge(int level, int pins, const std::vector<CheckRun>& runs, const std::vector<Timing>& timings,
-                   const LevelDesign& design = {});
+                   const LevelDesign& design = {}, bool strict = true);
 // The table: one row per level, a column per timing, then the totals.
 std::string FormatTable(const std::vector<LevelVerdict>& verdicts, const std::vector<Timing>& timings);
 // Plays the runs on `jobs` worker processes; fills in each run's outcome.
