@@ -4,7 +4,7 @@ WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build play test test-browser bench clean sanitize fuzz web web-serve skin-pictures
+.PHONY: deps configure build play test test-browser bench clean sanitize fuzz web web-serve skin-pictures check-levels
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,12 @@ test: configure web
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target marblefall_bench
 	@$(XVFB) $(BUILD)/marblefall_bench --benchmark_min_time=0.2
+
+# The full level check: every pull order of every level with four seeds, waiting for rest and
+# releases 0.25, 0.5, 1.0 and 2.2 s apart; writes docs/levels.md (commit it with any level change).
+check-levels: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target marblefall
+	@$(BUILD)/marblefall check-levels --seeds 4 --jobs $(JOBS) --out docs/levels.md
 
 # The shop's ball and stick pictures, rendered from the skins' templates (off-screen GL, no
 # display needed). A test fails when the committed ones no longer match the skins.

@@ -193,6 +193,8 @@ void Measure(AutoplayResult& r, Runner& run) {
 
 }  // namespace
 
+float PullDragSeconds() { return kDragFrames * kDt; }
+
 bool PinPullPath(Pin& pin, glm::vec3& grab, glm::vec3& pullDirection) {
   eng::Camera* cam = eng::Camera::main();
   if (!cam || !GrabPoint(pin, *cam, grab)) return false;

@@ -55,6 +55,9 @@ struct AutoplayResult {
 
 class Pin;
 
+// How long autoplay's drag of one pin takes, press to release (game seconds).
+float PullDragSeconds();
+
 // Where a player grabs `pin` (a point of it that a ray from the main camera reaches without
 // anything in front) and the world direction to drag it out. False when nothing reaches it.
 bool PinPullPath(Pin& pin, glm::vec3& grab, glm::vec3& pullDirection);

@@ -75,8 +75,8 @@ std::string UsageText() {
          "commands:\n"
          "  (none)        open the game (a window, or --headless)\n"
          "  autoplay      play one level headless: --level N --pulls 2,1,3\n"
-         "  check-levels  play every pull order of every level and print the table: [--level N] [--seeds K] [--jobs J] "
-         "[--verbose]\n"
+         "  check-levels  play every pull order of every level at a player's timings and print the table:\n"
+         "                [--level N] [--seeds K] [--quick] [--jobs J] [--out FILE.md] [--verbose]\n"
          "  events        print the analytics event log, oldest first\n"
          "  screenshot    render a level and write a PNG: --level N [--pulls ..] [--frames F] --out FILE.png\n"
          "                [--show-ad rewarded|interstitial [--ad-time S]]: with a test ad S seconds on screen\n"
@@ -97,11 +97,12 @@ std::string UsageText() {
          "                      shop (open the shop), shop:ball or shop:stick (its tab), shop:ball:N or\n"
          "                      shop:stick:N (choose skin N and close the shop)\n"
          "  --pull-gap S      autoplay: pull the next pin S seconds after the last (default: when the balls rest)\n"
-         "  --out FILE        output file (screenshot), output folder (skin-pictures)\n"
+         "  --out FILE        output file (screenshot, check-levels), output folder (skin-pictures)\n"
          "  --size PX         skin-pictures: side of each square picture (16 to 1024, default 256)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics (game-thread CPU per frame: p50, p99, max)\n"
          "  --verbose         check-levels: print every run with the balls in each bottle\n"
+         "  --quick           check-levels: one seed, waiting for rest and releases 0.5 s apart\n"
          "  --until WHEN      stop after the frame that reaches startup-drawn or level-playable\n"
          "  --cheats          show the testers' cheat panel\n"
          "  --capture PREFIX  windowed: SIGUSR1 writes the next frame to PREFIX-N.png, SIGUSR2 the last one\n"
@@ -140,6 +141,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.headless = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--quick") {
+      o.quick = true;
     } else if (a == "--until") {
       if (!value(v)) return false;
       if (!IsMilestone(v)) return error = "--until takes startup-drawn or level-playable, got '" + v + "'", false;
@@ -184,6 +187,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.seeds) || o.seeds < 1 || o.seeds > 100)
         return error = "--seeds takes 1 to 100, got '" + eng::ShortText(v) + "'", false;
+      o.seedsGiven = true;
     } else if (a == "--jobs") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256)

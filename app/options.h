@@ -17,7 +17,9 @@ struct Options {
   int level = 0;        // 0 = the stored level
   std::vector<int> pulls;
   std::vector<std::string> then;  // autoplay: buttons to press after the decision (autoplay_then.h)
-  int seeds = 3;                  // check-levels: seeds per order
+  int seeds = 4;                  // check-levels: seeds per order
+  bool seedsGiven = false;
+  bool quick = false;             // check-levels: one seed, two timings (the form make test runs)
   bool verbose = false;           // check-levels: print every run
   int jobs = 0;                   // check-levels: worker processes; 0 = one per core
   float pullGap = -1.0f;          // autoplay: seconds between pulls; < 0 = when the balls rest

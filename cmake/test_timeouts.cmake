@@ -28,14 +28,15 @@ gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${MF_E2E_TESTS}:${MF_WINDOW_TESTS}:${MF_SLOW_TESTS}"
   PROPERTIES TIMEOUT ${MF_QUICK_TIMEOUT})
 
-# The level check with one seed, one case per level template ("LevelCheck.Level7"): the levels
-# spread over the cores beside the rest of the suite, and a level that fails is named. Each
-# plays every pull order of its level in one worker process (a few seconds at most).
+# The level check's quick form (one seed; waiting for rest and releases 0.5 s apart), one case
+# per level template ("LevelCheck.Level7"): the levels spread over the cores beside the rest
+# of the suite, and a level that fails is named. Each plays every pull order of its level in
+# one worker process: seconds for most, a few minutes for a four-pin level on a loaded core.
 file(GLOB MF_LEVEL_TEMPLATES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Resources/Prefabs/Level/Level *.json")
-math(EXPR MF_LEVEL_TIMEOUT "300 * ${MF_TIMEOUT_SCALE}")
+math(EXPR MF_LEVEL_TIMEOUT "600 * ${MF_TIMEOUT_SCALE}")
 foreach(template IN LISTS MF_LEVEL_TEMPLATES)
   get_filename_component(name "${template}" NAME_WE)
   string(REGEX REPLACE "^Level " "" number "${name}")
-  add_test(NAME LevelCheck.Level${number} COMMAND marblefall check-levels --level ${number} --seeds 1 --jobs 1)
+  add_test(NAME LevelCheck.Level${number} COMMAND marblefall check-levels --level ${number} --quick --jobs 1)
   set_tests_properties(LevelCheck.Level${number} PROPERTIES TIMEOUT ${MF_LEVEL_TIMEOUT})
 endforeach()

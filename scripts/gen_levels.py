@@ -173,8 +173,9 @@ def hopper(L, cx, top, bottom, half_top, half_open=OPEN):
     L.wall(cx + half_top, top, cx + half_open, bottom, ext=0.2)
 
 
-def chute(L, cx, top, bottom, half_top, half_bottom=1.75):
-    """A funnel that guides falling balls into a bottle mouth below it."""
+def chute(L, cx, top, bottom, half_top, half_bottom=1.45):
+    """A funnel that guides falling balls into a bottle mouth below it: its walls end just
+    over the mouth and inside it, so no ball is thrown past the bottle's rim."""
     L.wall(cx - half_top, top, cx - half_bottom, bottom)
     L.wall(cx + half_top, top, cx + half_bottom, bottom)
 
@@ -194,6 +195,7 @@ def post(L, x, y):
 
 PROBE = bool(os.environ.get("PROBE_TARGETS"))
 BOWL_Y = -5.0  # bottle mouths; a bottle reaches 4.2 below, leaving room to sink
+CHUTE_END = -4.75  # a chute's walls end this high, just over a bottle's mouth
 KNOB_X = 5.3   # no knob centre further out than this from the middle (60 px from the edge at 720 wide)
 
 # Standard places: the two columns under the hoppers, their gates and their bottles.
@@ -255,24 +257,24 @@ def build_layout(L, pieces, mirror):
 LEVELS = {
     # One chamber, one pin, one bottle.
     1: {"bg": "#A589D6", "hint": 1, "pieces": [
-        ("frame",), ("hopper", 0, 9.0, 3.5, 4.5, 1.7), ("pin", 3.4, 3.2, 0), ("chute", 0, 0.5, -4.4, 3.2),
-        ("gen", 0, 8.0, 15), ("bowl", 0, BOWL_Y, 12)]},
+        ("frame",), ("hopper", 0, 9.0, 3.5, 4.5, 1.7), ("pin", 3.4, 3.2, 0), ("chute", 0, 1.6, CHUTE_END, EDGE),
+        ("gen", 0, 8.0, 14), ("bowl", 0, BOWL_Y, 11)]},
     # Two chambers, two pins, one bottle that needs both.
     2: {"bg": "#6FA8DC", "hint": 1, "pieces": [
-        ("frame",), ("hopper", -3.4, 9.5, 4.2, 3.0), ("hopper", 3.4, 9.5, 3.9, 3.0),
-        ("pin", -5.1, 3.9, 180), ("pin", 5.1, 3.6, 0), ("chute", 0, 2.4, -4.4, EDGE),
-        ("gen", -3.4, 8.5, 10), ("gen", 3.4, 8.5, 10), ("bowl", 0, BOWL_Y, 16)]},
+        ("frame",), ("hopper", -3.4, 9.8, 5.3, 3.0), ("hopper", 3.4, 9.8, 3.1, 3.0),
+        ("pin", -5.1, 5.0, 180), ("pin", 5.1, 2.8, 0), ("chute", 0, 0.2, CHUTE_END, EDGE),
+        ("gen", -3.4, 8.8, 8), ("gen", 3.4, 8.8, 8), ("bowl", 0, BOWL_Y, 10)]},
     # A ramp pin under the chamber rolls the balls past the bottle: it goes first.
     3: {"bg": "#F6B26B", "hint": 2, "pieces": [
         ("frame",), ("hopper", 0, 11.0, 6.2, 3.5), ("pin", 3.6, 5.9, 0),
         ("pin", 4.4, 4.2, 20),              # ramp down to the left, pulled out up and right
-        ("chute", 0, 0.5, -4.4, 2.0),
+        ("chute", 0, 0.5, CHUTE_END, 2.0),
         ("gen", 0, 10.0, 15), ("bowl", 0, BOWL_Y, 12)]},
     # The ramp pin leads into a fake bottle; pulled first, the balls drop into the real one.
     4: {"bg": "#93C47D", "hint": 2, "pieces": [
         ("frame",), ("hopper", 3.0, 11.5, 6.2, 3.3), ("pin", -0.6, 5.9, 180),
         ("pin", 5.1, 3.8, 25),              # ramp down to the left, to the fake bottle
-        ("chute", 3.4, 0.4, -4.4, 2.3), ("wall", -EDGE, 0.6, -5.25, -4.4), ("wall", -0.6, 0.0, -1.75, -4.4),
+        ("chute", 3.4, 0.4, CHUTE_END, 2.3), ("wall", -EDGE, 0.6, -5.25, -4.4), ("wall", -0.6, 0.0, -1.75, -4.4),
         ("post", -0.6, 0.0),
         ("gen", 3.0, 10.5, 16), ("bowl", 3.4, BOWL_Y, 13), ("bowl", -3.5, BOWL_Y, 0)]},
     # A multiply block triples the balls; the ramp pin below it tips them into a hole.
@@ -286,14 +288,14 @@ LEVELS = {
     6: {"bg": "#76A5AF", "hint": 2, "pieces": [
         ("frame",), ("hopper", 0.0, 12.0, 8.2, 3.5), ("pin", 3.6, 7.9, 0),
         ("pin", 3.0, 6.2, 20),              # ramp down to the left, pulled out up and right
-        ("minus", -4.5, 1.0, 10), ("minus", 0.0, 3.0, 3), ("chute", 0, 0.8, -4.4, EDGE),
+        ("minus", -4.5, 1.0, 10), ("minus", 0.0, 3.0, 3), ("chute", 0, 0.8, CHUTE_END, EDGE),
         ("gen", 0.0, 11.0, 20), ("bowl", 0.0, BOWL_Y, 14)]},
     # Two big balls over a divider that breaks them into small ones over the bottle; the ramp
     # pin rolls them past it to the floor, so it goes first.
     7: {"bg": "#FFD966", "hint": 2, "pieces": [
         ("frame",), ("hopper", -3.4, 12.3, 8.3, 3.2, 1.9), ("pin", 0.2, 8.0, 0),
         ("pin", -5.1, 6.6, 160),            # ramp down to the right, pulled out up and left
-        ("divider", -3.4, 3.2), ("chute", -3.4, 1.2, -4.4, 3.4),
+        ("divider", -3.4, 3.2), ("chute", -3.4, 1.2, CHUTE_END, 3.4),
         ("big", -4.4, 11.0), ("big", -2.4, 11.6), ("bowl", -3.4, BOWL_Y, 14)]},
     # Two bottles; the right chamber's ramp pin tips its balls into the hole: it goes first.
     8: {"bg": "#8E7CC3", "hint": 3, "pieces": [
@@ -301,7 +303,7 @@ LEVELS = {
         ("pin", -GATE_X, 7.2, 180), ("pin", GATE_X, 6.9, 0),
         ("pin", GATE_X, 5.4, 20),           # ramp down to the left into the hole
         ("wall", -1.3, 5.2, -1.3, 0.2), ("post", -1.3, 5.2), ("hole", 0.0, 0.2, 2.6, 2.4),
-        ("chute", -BX, -0.6, -4.4, 2.2), ("chute", BX, -0.6, -4.4, 2.2),
+        ("chute", -BX, -0.6, CHUTE_END, 2.2), ("chute", BX, -0.6, CHUTE_END, 2.2),
         ("gen", -CX, 11.0, 12, 0.8, 1.2), ("gen", CX, 11.0, 14, 0.8, 1.2),
         ("bowl", -BX, BOWL_Y, 10), ("bowl", BX, BOWL_Y, 11)]},
     # Left: a multiply block. Right: a minus block. The ramp pin would send the right
@@ -344,8 +346,8 @@ def right_side(qty, gate_y=8.4, size=0.8):
 
 LEFT_RAMP = ("pin", -GATE_X, 7.2, 160)   # under the left chamber, down to the middle
 RIGHT_RAMP = ("pin", GATE_X, 7.0, 20)    # under the right chamber, down to the middle
-LEFT_BOTTLE_CHUTE = ("chute", -BX, 0.5, -4.4, 2.4)
-RIGHT_BOTTLE_CHUTE = ("chute", BX, 0.5, -4.4, 2.4)
+LEFT_BOTTLE_CHUTE = ("chute", -BX, 0.5, CHUTE_END, 2.4)
+RIGHT_BOTTLE_CHUTE = ("chute", BX, 0.5, CHUTE_END, 2.4)
 
 
 def middle_hole(stop_x):
@@ -381,7 +383,7 @@ LEVELS.update({
     # Two gates one under the other, and a ramp under them that rolls the balls to the floor.
     15: {"bg": "#EA9999", "hint": 3, "pieces": [
         ("frame",), ("hopper", 0.0, 12.3, 9.2, 2.8), ("pin", 3.0, 8.9, 0), ("pin", -3.0, 8.4, 180),
-        ("pin", 4.4, 6.4, 20), ("multiply", 0.0, 2.8, 2), ("chute", 0.0, 0.8, -4.4, 2.0),
+        ("pin", 4.4, 6.4, 20), ("multiply", 0.0, 2.8, 2), ("chute", 0.0, 0.8, CHUTE_END, 2.0),
         ("gen", 0.0, 11.5, 9, 0.8, 1.2), ("bowl", 0.0, BOWL_Y, 20)]},
     # Left: a multiply block for the left bottle. Right: a minus block. The left ramp would
     # pour the multiplied balls into the right bottle.
@@ -417,7 +419,7 @@ LEVELS.update({
     # first, it lets them drop through a multiply block into the bottle.
     21: {"bg": "#7EC8A9", "hint": 2, "pieces": [
         ("frame",), ("hopper", 0.0, 12.3, 9.2, 2.8), ("pin", 3.0, 8.9, 0),
-        ("pin", 4.4, 7.0, 20), ("minus", -4.2, 3.6, 20), ("multiply", 0.0, 3.0, 2), ("chute", 0.0, 0.8, -4.4, 2.4),
+        ("pin", 4.4, 7.0, 20), ("minus", -4.2, 3.6, 20), ("multiply", 0.0, 3.0, 2), ("chute", 0.0, 0.8, CHUTE_END, 2.4),
         ("gen", 0.0, 11.5, 10, 0.8, 1.2), ("bowl", 0.0, BOWL_Y, 22)]},
     # Two chambers over a shared multiply block; the left ramp sends the left balls into a
     # fake bottle before they reach it.
@@ -475,8 +477,56 @@ LEVELS.update({
 })
 
 
+# What each level teaches and how it is solved, for the checker and docs/levels.md. A level
+# marked legacy is still of the old design (awaiting its rework for a player's speed): the
+# full check holds it to every rule and fails it, the quick check in `make test` only to the
+# old ones. "mayStayIn" would list pins a clearing order may leave in (none does).
+DESIGN = {
+    1: ("One chamber, one pin, one bottle: pull the pin.", "1"),
+    2: ("Two chambers feed one bottle that needs them both: pull both pins, in either order.", "1-2 or 2-1"),
+    3: ("A ramp pin under the chamber rolls the balls past the bottle: it goes first.", "2-1"),
+    4: ("The ramp pin leads into a fake bottle; pulled first, the balls drop into the real one.", "2-1"),
+    5: ("A multiply block triples the balls; the ramp pin below it tips them into a hole.", "2-1"),
+    6: ("Two ways down to one bottle: past a minus 10 or past a minus 3.", "2-1"),
+    7: ("Big balls over a divider that breaks them over the bottle; the ramp pin rolls them past it.", "2-1"),
+    8: ("Two bottles; the right chamber's ramp pin tips its balls into the hole.", "3 before 2"),
+    9: ("A multiply block on the left, a minus block on the right; the ramp would cross them over.", "3 before 2"),
+    10: ("A big ball, a multiply and a minus block, a hole behind a ramp pin and a fake bottle.", "3 before 2"),
+    11: ("The ramp pin under the chamber rolls the balls into the hole; a multiply block waits below.", "2-1"),
+    12: ("The same trap into a fake bottle, with a minus block over the real one.", "2-1"),
+    13: ("Two chambers, two bottles; the right ramp would send the right balls left.", "3 before 2"),
+    14: ("A big ball breaks on the left; the right balls have a trap ramp into the hole.", "3 before 2"),
+    15: ("Two gates one under the other and a ramp under them.", "3 first"),
+    16: ("A multiply block for the left bottle, a minus block for the right; the left ramp crosses them.", "3 before 1"),
+    17: ("Two bottles and a fake one in the middle that the right ramp feeds.", "3 before 2"),
+    18: ("Both chambers have a trap ramp into the one hole.", "3 and 4 before 1 and 2"),
+    19: ("A big ball over a divider; the ramp pin rolls it on to a minus block.", "2 before 1"),
+    20: ("A big ball, a multiply and a minus block, a trap ramp into the hole and a fake bottle.", "3 before 2"),
+    21: ("The ramp pin rolls the balls on to a deep minus block; pulled first, they meet a multiply block.", "2-1"),
+    22: ("Two chambers over multiply blocks; the left ramp sends the left balls into a fake bottle.", "3 before 1"),
+    23: ("Two gates in a row on the left, a trap ramp on the right into the hole.", "4 before 3"),
+    24: ("Both ramps lead to the other side's bottle; each ramp goes before its gate.", "3 before 1, 4 before 2"),
+    25: ("A big ball on each side; the right ramp rolls its big ball into the hole.", "3 before 2"),
+    26: ("Both chambers have a trap ramp into the fake bottle in the middle.", "3 before 1, 4 before 2"),
+    27: ("Two gates and two ramps; the ramps feed the hole.", "3 before 1, 4 before 2"),
+    28: ("The left balls must pass the multiply block; the left ramp takes them to a fake bottle.", "3 before 1"),
+    29: ("Two gates on the right, one on the left, a ramp that tips the right balls left.", "4 before 3"),
+    30: ("A big ball and a divider, multiply and minus blocks, a hole, a fake bottle and four pins.", "3 before 1, 4 before 2"),
+}
+REWORKED = {1, 2}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    design = {}
+    for n in range(1, 31):
+        idea, solution = DESIGN[n]
+        design[str(n)] = {"idea": idea, "solution": solution}
+        if n not in REWORKED:
+            design[str(n)]["legacy"] = True
+    with open(os.path.join(OUT, "Design.json"), "w") as f:
+        json.dump(design, f, indent=1)
+        f.write("\n")
     assert sorted(LEVELS) == list(range(1, 31)), "levels 1 to 30, each its own layout"
     colours = [LEVELS[n]["bg"] for n in LEVELS]
     assert len(set(colours)) == 30, "every level has its own colour"

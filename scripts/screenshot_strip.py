@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes docs/screenshots/levels-11-30.png: levels 11 to 30 at their start, in two rows.
+"""Writes docs/screenshots/levels-1-10.png and levels-11-30.png: every level at its start,
+ten to a row.
 
 Each level is rendered by the game itself (`marblefall screenshot` at 720x1280) and shrunk
 to a quarter; the PNG reading and writing is done here with zlib alone.
@@ -14,7 +15,8 @@ import tempfile
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-OUT = os.path.join(ROOT, "docs", "screenshots", "levels-11-30.png")
+OUT = os.path.join(ROOT, "docs", "screenshots")
+STRIPS = {"levels-1-10.png": range(1, 11), "levels-11-30.png": range(11, 31)}
 SHRINK = 4
 PER_ROW = 10
 GAP = 8
@@ -90,11 +92,10 @@ def write_png(path, w, h, rows):
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def main():
-    binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "marblefall")
+def strip(binary, name, levels):
     tiles = []
     with tempfile.TemporaryDirectory() as tmp:
-        for n in range(11, 31):
+        for n in levels:
             shot = os.path.join(tmp, "level-%d.png" % n)
             subprocess.run([binary, "screenshot", "--level", str(n), "--out", shot], check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -107,8 +108,15 @@ def main():
         ox, oy = GAP + (i % PER_ROW) * (tw + GAP), GAP + (i // PER_ROW) * (th + GAP)
         for y in range(h):
             canvas[oy + y][ox * 3:(ox + w) * 3] = rows[y]
-    write_png(OUT, W, H, canvas)
-    print("wrote", os.path.relpath(OUT, ROOT))
+    out = os.path.join(OUT, name)
+    write_png(out, W, H, canvas)
+    print("wrote", os.path.relpath(out, ROOT))
+
+
+def main():
+    binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "marblefall")
+    for name, levels in STRIPS.items():
+        strip(binary, name, levels)
 
 
 if __name__ == "__main__":

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/resources/resources.h"
 #include "engine/store/store.h"
 #include "tests/game/in_game_fixture.h"
 
@@ -98,6 +101,19 @@ TEST_F(AutoplayTest, ThePullGapFlagReachesTheRun) {
   EXPECT_EQ(out.rfind("level 3 template 3: Clear after ", 0), 0u) << out;
 }
 
+// The balls a level template's generators make.
+int BallsOfTemplate(int n) {
+  int total = 0;
+  auto level = eng::Resources::LoadTemplate("Prefabs/Level/Level " + std::to_string(n));
+  if (!level) return -1;
+  for (const auto& child : (*level)["children"])
+    if (child.value("name", "") == "Generators")
+      for (const auto& gen : child["children"])
+        for (const auto& c : gen["components"])
+          if (c.value("type", "") == "BallGen") total += c.value("genQty", 0);
+  return total;
+}
+
 // Without a pull nothing falls: the level is still open when the time runs out.
 TEST_F(AutoplayTest, ALevelLeftAloneStaysUndecided) {
   AutoplayRequest req;
@@ -107,7 +123,8 @@ TEST_F(AutoplayTest, ALevelLeftAloneStaysUndecided) {
   ASSERT_TRUE(r.ran) << r.error;
   EXPECT_EQ(r.outcome, "Undecided");
   EXPECT_EQ(r.ballsMoved, 0.0f);
-  EXPECT_EQ(r.allBallCnt, 15);
+  EXPECT_EQ(r.allBallCnt, BallsOfTemplate(1));
+  EXPECT_GT(r.allBallCnt, 0);
   EXPECT_NEAR(r.seconds, 5.0f, 0.05f);
   EXPECT_EQ(r.filledBowls, 0);
 }

@@ -1,0 +1,32 @@
+// The checker's quick form, as `make test` runs it per level, on the fixture level of
+// tests/fixtures/check_levels: one chamber over a bottle, a gate and under it a ramp pin that
+// rolls the balls past the bottle. Pulled gate first, the balls roll off the ramp when the
+// player waits, but releases 0.5 s apart take the ramp out before they reach it: a quick-pull
+// shortcut, which must fail the level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/game/fixture_assets.h"
+#include "tests/support/shell.h"
+
+namespace mf::test {
+namespace {
+
+TEST(LevelCheckFixture, TheQuickCheckFailsALevelWithAQuickPullShortcut) {
+  const std::string assets = AssetsWithLevels(Fixtures("check_levels"));
+  ASSERT_FALSE(assets.empty());
+  const CommandResult r = RunCommand("MARBLEFALL_ASSETS='" + assets + "' " + std::string(MF_BINARY) +
+                                     " check-levels --level 3 --quick --jobs 1");
+  std::error_code ec;
+  std::filesystem::remove_all(assets, ec);
+  EXPECT_EQ(r.status, 1) << r.output;
+  // Gate first: fails at rest, clears at 0.5 s.
+  EXPECT_NE(r.output.find("order 1-2 FC is decided by timing or luck"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("rest c/f  0.5s c/f"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("0 of 1 levels pass"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace mf::test
