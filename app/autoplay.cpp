@@ -31,7 +31,6 @@ namespace mf {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr float kQuietSpeed = 0.25f;   // balls slower than this count as resting
 constexpr int kQuietFrames = 30;       // ... for this many frames in a row
 constexpr float kMaxWait = 12.0f;      // longest wait for the balls after one pull
 constexpr float kDragDistance = 4.0f;  // world units the pointer travels along the pull
@@ -72,13 +71,6 @@ class Runner {
   int peak_ = 0;
 };
 
-float FastestBall(Level& level) {
-  float fastest = 0.0f;
-  for (Ball* b : BallsOf(level))
-    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>())
-      fastest = std::max(fastest, glm::length(rb->velocity()));
-  return fastest;
-}
 
 // Waits until every ball rests (or the wait or the level ends), after at least `minFrames`.
 void WaitForRest(Runner& run, Level& level, int minFrames) {
@@ -307,6 +299,14 @@ int RunAutoplay(const Options& o) {
   }
   std::printf("%s\n", line.c_str());
   return written ? 0 : 1;
+}
+
+float FastestBall(Level& level) {
+  float fastest = 0.0f;
+  for (Ball* b : BallsOf(level))
+    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>())
+      fastest = std::max(fastest, glm::length(rb->velocity()));
+  return fastest;
 }
 
 }  // namespace mf

@@ -53,7 +53,13 @@ struct AutoplayResult {
   std::vector<int> unreachablePins;  // pins the pointer could not grab (something in front)
 };
 
+class Level;
 class Pin;
+
+// Balls slower than this (units a second) count as resting.
+constexpr float kQuietSpeed = 0.25f;
+// The speed of the fastest ball in the level (0 when it has none).
+float FastestBall(Level& level);
 
 // How long autoplay's drag of one pin takes, press to release (game seconds).
 float PullDragSeconds();

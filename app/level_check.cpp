@@ -118,14 +118,6 @@ bool ScreenNotBuiltYet(const std::string& line) {
   return false;
 }
 
-float FastestBall(Level& level) {
-  float fastest = 0.0f;
-  for (Ball* b : level.gameObject().GetComponentsInChildren<Ball>())
-    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>())
-      fastest = std::max(fastest, glm::length(rb->velocity()));
-  return fastest;
-}
-
 // The balls inside a bottle (its walls' box, and the heap up to a ball over its mouth).
 int BallsInside(Bowl& bowl, Level& level) {
   glm::vec3 lo(1e9f), hi(-1e9f);
@@ -157,7 +149,7 @@ void MeasureBottles(Slot& slot) {
     for (int f = 0; f < static_cast<int>(kSettleLimit / kDt) && quiet < 30; ++f) {
       eng::Engine::Get().Frame(kDt);
       if (!gm->level()) return;
-      quiet = FastestBall(*lv) < 0.25f ? quiet + 1 : 0;
+      quiet = FastestBall(*lv) < kQuietSpeed ? quiet + 1 : 0;
     }
   }
   for (int b = 0; b < kMaxBowls && b < static_cast<int>(lv->bowlList.size()); ++b) {

@@ -28,8 +28,7 @@ namespace mf {
 
 namespace {
 
-constexpr float kQuietSpeed = 0.25f;    // balls slower than this count as resting
-constexpr float kQuietSeconds = 0.5f;   // ... for this much game time
+constexpr float kQuietSeconds = 0.5f;   // balls slower than kQuietSpeed for this much game time
 constexpr int kQuietFrames = 10;        // ... and at least this many frames
 constexpr float kPinFlySeconds = 2.0f;  // a pulled pin flies out this long
 
@@ -48,14 +47,6 @@ bool PinFlying(Level& level) {
   for (Pin* pin : level.gameObject().GetComponentsInChildren<Pin>())
     if (pin->isPull && pin->time < kPinFlySeconds) return true;
   return false;
-}
-
-float FastestBall(const std::vector<Ball*>& balls) {
-  float fastest = 0.0f;
-  for (Ball* b : balls)
-    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>())
-      fastest = std::max(fastest, glm::length(rb->velocity()));
-  return fastest;
 }
 
 std::string PathOf(eng::GameObject& go) {
@@ -141,7 +132,7 @@ void MilestoneWatch::WatchLevel(float dt, std::vector<std::string>& lines) {
   }
   const std::vector<Ball*> balls = level->gameObject().GetComponentsInChildren<Ball>();
   const bool quiet =
-      !balls.empty() && balls.size() == ballCount_ && !PinFlying(*level) && FastestBall(balls) < kQuietSpeed;
+      !balls.empty() && balls.size() == ballCount_ && !PinFlying(*level) && FastestBall(*level) < kQuietSpeed;
   ballCount_ = balls.size();
   if (!quiet) {
     quietSeconds_ = 0.0f;

@@ -28,4 +28,10 @@ const GiftRewardData* GiftRewardCsv::Get(int index) const {
   return &_list[static_cast<size_t>(index)];
 }
 
+int GiftRewardCsv::RowsOfType(const std::string& type) const {
+  int n = 0;
+  for (const GiftRewardData& row : _list) n += row.Type() == type;
+  return n;
+}
+
 }  // namespace mf

@@ -19,6 +19,8 @@ class GiftRewardCsv : public GCSVParser {
   // The row at a 0-based position, or nullptr outside the table.
   const GiftRewardData* Get(int index) const;
   int listCount() const { return static_cast<int>(_list.size()); }
+  // Rows of one type ("Ball" or "Stick"): the most skins of it a player can win.
+  int RowsOfType(const std::string& type) const;
 
  private:
   // A deque keeps handed-out rows where they are while later rows are appended.

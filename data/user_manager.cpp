@@ -135,13 +135,7 @@ bool HasTemplate(const char* pattern, int number) { return eng::Templates::Exist
 
 // Rows of the gift table of one type ("Ball" or "Stick"). The table is read directly so the
 // data manager's last answered row stays what the game asked for.
-int RowsOfType(const char* type) {
-  const GiftRewardCsv& table = CsvManager::Inst()->GiftReward();
-  int n = 0;
-  for (int i = 0; i < table.listCount(); ++i)
-    if (const GiftRewardData* row = table.Get(i); row && row->Type() == type) ++n;
-  return n;
-}
+int RowsOfType(const char* type) { return CsvManager::Inst()->GiftReward().RowsOfType(type); }
 
 // A stick skin is the default (0) or the skin number of a stick row of the gift table.
 bool IsStickSkin(int number) {

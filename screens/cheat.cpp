@@ -41,13 +41,7 @@ std::string Trimmed(const std::string& s) {
 }
 
 // The rewards of one kind ("Ball" or "Stick") in the gift table: the most skins of it a player can own.
-int RewardsOfKind(const char* kind) {
-  const GiftRewardCsv& table = CsvManager::Inst()->GiftReward();
-  int n = 0;
-  for (int i = 0; i < table.listCount(); ++i)
-    if (const GiftRewardData* row = table.Get(i); row && row->Type() == kind) ++n;
-  return n;
-}
+int RewardsOfKind(const char* kind) { return CsvManager::Inst()->GiftReward().RowsOfType(kind); }
 
 const char* const kLevelBounds = "a whole number, 1 or more";
 const char* const kScoreBounds = "a whole number";

@@ -78,14 +78,6 @@ class MilestoneWatchTest : public test::EngineTest {
   std::vector<std::string> said_;
 };
 
-float FastestBall(Level& level) {
-  float fastest = 0.0f;
-  for (Ball* b : level.gameObject().GetComponentsInChildren<Ball>())
-    if (auto* rb = b->gameObject().GetComponent<eng::Rigidbody>())
-      fastest = std::max(fastest, glm::length(rb->velocity()));
-  return fastest;
-}
-
 TEST_F(MilestoneWatchTest, LevelOneSaysPlayableRestingPointerDecidedAndItsClearScreenInOrder) {
   ASSERT_TRUE(eng::Engine::Get().LoadScene("InGame"));
   GameManager* gm = GameManager::Inst();
@@ -99,7 +91,7 @@ TEST_F(MilestoneWatchTest, LevelOneSaysPlayableRestingPointerDecidedAndItsClearS
       restChecked = true;
       Level* level = gm->level();
       EXPECT_EQ(int(level->gameObject().GetComponentsInChildren<Ball>().size()), gm->AllBallCnt);
-      EXPECT_LT(FastestBall(*level), 0.25f);
+      EXPECT_LT(FastestBall(*level), kQuietSpeed);
     });
   ASSERT_TRUE(restChecked) << "the balls never came to rest";
   EXPECT_LT(IndexOf("level-playable 1"), IndexOf("balls-at-rest 1"));
