@@ -122,7 +122,12 @@ struct WindowedGame::Parts {
   int beforeScreen = 0;
   Pixels previous, current;
   // The captures being written, off the frame (joined when the game closes).
-  std::vector<std::jthread> writers;
+  std::vector<std::thread> writers;
+  ~Parts() { JoinWriters(); }
+  void JoinWriters() {
+    for (std::thread& t : writers) t.join();
+    writers.clear();
+  }
 
   void Say(const std::string& line) { signals.Say(line); }
   int Number(int asked) { return asked > 0 ? asked : ++captures; }
@@ -133,7 +138,7 @@ struct WindowedGame::Parts {
 };
 
 void WindowedGame::Parts::Write(const std::string& prefix, int n, Pixels f) {
-  writers.emplace_back([this, prefix, n, f = std::move(f)] {
+  auto write = [this, prefix, n, f = std::move(f)] {
     const std::string file = prefix + "-" + std::to_string(n) + ".png";
     const std::string part = file + ".part";
     std::error_code ec;
@@ -144,13 +149,18 @@ void WindowedGame::Parts::Write(const std::string& prefix, int n, Pixels f) {
       return;
     }
     Say("captured " + std::to_string(n));
-  });
+  };
+#if defined(__EMSCRIPTEN__)
+  write();  // the page has no threads; captures are for the desktop's end-to-end tests anyway
+#else
+  writers.emplace_back(std::move(write));
+#endif
 }
 
 WindowedGame::WindowedGame(const Options& o) : o_(o), p_(std::make_unique<Parts>(o.stats)) {}
 
 WindowedGame::~WindowedGame() {
-  p_->writers.clear();  // every asked-for capture is on disk before the game goes
+  p_->JoinWriters();  // every asked-for capture is on disk before the game goes
   if (!opened_) return;
   p_->stats.Finish();
   Finish();
