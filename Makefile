@@ -22,9 +22,16 @@ play: configure
 # Windowed end-to-end tests need a display: without one, the whole run goes under Xvfb.
 XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 720x1280x24")
 
-test: configure web
-	@cmake --build $(BUILD) -j $(JOBS) --target marblefall marblefall_tests
+# The desktop build and the browser build go side by side: each has long single-threaded
+# steps (linking, the browser build's optimiser) that the other fills.
+test: deps
+	@$(MAKE) --no-print-directory -j 2 test-builds
 	@cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 600
+
+.PHONY: test-builds test-native
+test-builds: test-native web
+test-native: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target marblefall marblefall_tests
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target marblefall_bench
