@@ -16,13 +16,14 @@ namespace mf {
 
 MF_REGISTER_COMPONENT(PlayFieldFit, eng::Field("hud", &PlayFieldFit::hud), eng::Field("margin", &PlayFieldFit::margin));
 
-eng::GameObject* PlayFieldFit::HudLayer() const {
+eng::GameObject* PlayFieldFit::HudLayer() {
+  if (hudLayer_) return hudLayer_.get();
   for (eng::ui::Canvas* c : eng::Engine::Get().FindObjectsOfType<eng::ui::Canvas>())
-    if (eng::GameObject* layer = c->gameObject().FindChild(hud)) return layer;
+    if (eng::GameObject* layer = c->gameObject().FindChild(hud)) return (hudLayer_ = layer).get();
   return nullptr;
 }
 
-PlayFieldFit::Edges PlayFieldFit::MeasureHud() const {
+PlayFieldFit::Edges PlayFieldFit::MeasureHud() {
   Edges edges;
   eng::GameObject* layer = HudLayer();
   if (!layer || !layer->activeInHierarchy()) return edges;

@@ -35,13 +35,13 @@ class PlayFieldFit : public eng::Component {
   struct Edges {
     float bottom = 0.0f, top = 0.0f;
   };
-  Edges MeasureHud() const;
+  Edges MeasureHud();
 
   void Start() override;
   void LateUpdate() override;
 
  private:
-  eng::GameObject* HudLayer() const;
+  eng::GameObject* HudLayer();
   void Apply();
   void CoverBackdrop(const eng::Camera& cam);
 
@@ -49,6 +49,7 @@ class PlayFieldFit : public eng::Component {
   glm::ivec2 measuredScreen_{-1};
   glm::vec4 measuredSafeArea_{-1.0f};
   size_t measuredElements_ = 0;
+  eng::Ref<eng::GameObject> hudLayer_;  // found once; looked up again only when gone
   eng::Ref<eng::GameObject> coveredBackdrop_;
   glm::vec4 coveredFor_{-1.0f};  // the fit insets the backdrop was stretched for
 };
