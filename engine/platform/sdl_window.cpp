@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -47,6 +48,14 @@ bool Window::Impl::TryOpen(const WindowSettings& s, bool offscreen, std::string&
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own frame buffer
 
+  // SDL left to choose may land on a driver without a desktop (its own offscreen one): that is
+  // no real window, and its made-up display size must not shrink the window.
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  if (!offscreen && chosen && (std::string(chosen) == "offscreen" || std::string(chosen) == "dummy")) {
+    error = std::string("SDL reached no desktop and chose its ") + chosen + " driver";
+    Shut();
+    return false;
+  }
   int w = s.width, h = s.height;
   SDL_Rect usable;
   if (s.fitToDesktop && !offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -94,7 +103,15 @@ bool Window::Open(const WindowSettings& s) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, asked);
     ok = impl_->TryOpen(s, std::string(asked) == "offscreen", error);
   } else {
-    ok = (!s.preferOffscreen && impl_->TryOpen(s, false, error)) || impl_->TryOpen(s, true, error);
+    ok = !s.preferOffscreen && impl_->TryOpen(s, false, error);
+    if (!ok && !s.preferOffscreen) {
+      // A desktop was named but would not give a window: say why, as the game then draws
+      // where nobody sees it. With no desktop at all (a server, CI) drawing offscreen is the plan.
+      const char* x = std::getenv("DISPLAY");
+      const char* wl = std::getenv("WAYLAND_DISPLAY");
+      if ((x && *x) || (wl && *wl)) log::Warning("no window on the desktop: {0}; drawing offscreen", error);
+    }
+    ok = ok || impl_->TryOpen(s, true, error);
   }
   if (!ok) {
     log::Error("cannot open a window with an OpenGL ES 3.0 context: {0}", error);

@@ -43,18 +43,29 @@ class RealGame {
     log_ = (dir / (name + ".log")).string();
     prefix_ = (dir / (name + "-frame")).string();
     requests_ = 0;
-    std::filesystem::remove(signalFile);
     args.insert(args.end(), {"--window", "720x1280", "--signal", signalFile, "--capture", prefix_});
-    if (!child_.Start(MF_BINARY, args, [&] {
-          unsetenv("SDL_VIDEODRIVER");  // a real X11 window
-          if (FILE* f = std::freopen(log_.c_str(), "w", stdout)) dup2(fileno(f), 2);
-        })) {
-      ADD_FAILURE() << "the game could not be started";
-      return false;
+    // A loaded X server can refuse a new client for a moment; the game then says it has no
+    // window and stops (it is told to want X11, not to fall back to drawing offscreen), and
+    // is started again. Anything else that keeps the window away fails the test.
+    std::string refused;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      std::filesystem::remove(signalFile);
+      if (!child_.Start(MF_BINARY, args, [&] {
+            setenv("SDL_VIDEODRIVER", "x11", 1);  // a real X11 window or none
+            if (FILE* f = std::freopen(log_.c_str(), "w", stdout)) dup2(fileno(f), 2);
+          })) {
+        ADD_FAILURE() << "the game could not be started";
+        return false;
+      }
+      signals_ = GameSignals(signalFile, child_.pid());
+      window_ = FindWindow();
+      if (!window_.empty()) break;
+      const std::string report = Report();
+      if (ProcessRunning(child_.pid()) || report.find("cannot open a window") == std::string::npos) break;
+      refused += "\nattempt " + std::to_string(attempt) + ": " + report;
+      child_.Stop();
     }
-    signals_ = GameSignals(signalFile, child_.pid());
-    window_ = FindWindow();
-    if (window_.empty()) ADD_FAILURE() << "the game window did not appear; " << Report();
+    if (window_.empty()) ADD_FAILURE() << "the game window did not appear; " << Report() << refused;
     return !window_.empty();
   }
 
