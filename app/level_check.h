@@ -63,7 +63,7 @@ struct CheckRun {
   std::vector<std::string> layoutFaults;  // layout: pieces under the HUD, knobs, grab zones
 };
 
-// What the level's designer says about it (Prefabs/Level/Design, written by gen_levels.py).
+// What the level's designer says about it (Prefabs/Level/Design, written by scripts/gen_levels.py from scripts/levels).
 struct LevelDesign {
   std::string idea;
   std::string solution;
