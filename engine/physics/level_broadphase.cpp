@@ -6,7 +6,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
-#include <LinearMath/btAabbUtil2.h>
 
 namespace eng {
 
@@ -64,22 +63,9 @@ void LevelBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& lo, btVector3
 
 void LevelBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                               const btVector3& lo, const btVector3& hi) {
-  if (!fitted_) return inner_->rayTest(from, to, callback, lo, hi);
-  // The sweep has no tree to walk a ray down: test every box, grown by the box of the shape
-  // swept along the ray (zero for a plain ray). Rays are pointer picks and fast balls'
-  // sweeps; a box outside the box around the whole sweep is turned away by six comparisons.
-  btVector3 reachLo = from, reachHi = from;
-  reachLo.setMin(to);
-  reachHi.setMax(to);
-  reachLo += lo;
-  reachHi += hi;
-  for (btBroadphaseProxy* p : proxies_) {
-    if (!TestAabbAgainstAabb2(reachLo, reachHi, p->m_aabbMin, p->m_aabbMax)) continue;
-    const btVector3 bounds[2] = {p->m_aabbMin - hi, p->m_aabbMax - lo};
-    btScalar lambda = callback.m_lambda_max;
-    if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, lambda, 0.0f, callback.m_lambda_max))
-      callback.process(p);
-  }
+  // The sweep answers rays (pointer picks and fast balls' sweeps) from its tree of the same
+  // boxes, so a sweep costs log n, not a test of every box.
+  inner_->rayTest(from, to, callback, lo, hi);
 }
 
 void LevelBroadphase::aabbTest(const btVector3& lo, const btVector3& hi, btBroadphaseAabbCallback& callback) {
@@ -136,7 +122,9 @@ void LevelBroadphase::Refit(btDispatcher* dispatcher, size_t count) {
   hi_.setMin(limit);
   capacity_ = std::max<size_t>(64, count);
   inner_.reset();  // the old broadphase goes before the new one takes the pair cache
-  inner_ = std::make_unique<bt32BitAxisSweep3>(lo_, hi_, static_cast<unsigned>(capacity_ + 1), &pairs_, true);
+  // Sweep-and-prune finds the pairs; the tree it keeps beside it (its ray accelerator) answers
+  // rays and box queries.
+  inner_ = std::make_unique<bt32BitAxisSweep3>(lo_, hi_, static_cast<unsigned>(capacity_ + 1), &pairs_, false);
   fitted_ = true;
   ++fits_;
   for (const Moved& m : moved) {

@@ -43,9 +43,10 @@ class PhysicsWorld : public EngineSystem {
   // seconds, it sleeps. A shorter delay brings piles to rest with far less work, but balls
   // that rest for a moment in a dead end of a level then stay there for good: keep 2 s until
   // levels decide when every ball rests.
-  float sleepLinear = 0.5f;
-  float sleepAngular = 0.8f;
-  float sleepDelay = 2.0f;
+  static constexpr float kSleepLinear = 0.5f, kSleepAngular = 0.8f, kSleepDelay = 2.0f;
+  float sleepLinear = kSleepLinear;
+  float sleepAngular = kSleepAngular;
+  float sleepDelay = kSleepDelay;
 
   struct Stats {
     double stepMs = 0.0;    // the whole fixed step, events excluded
