@@ -156,8 +156,8 @@ struct UserManager::RewardWalk {
   std::vector<std::string> kept;  // texts of the entries that repeat no earlier one, in order
   std::string firstRepeat;        // key of the first entry naming a reward already listed
   int repeats = 0, repeatedBalls = 0, repeatedSticks = 0;
-  int balls = 0, sticks = 0;      // rewards of each type, each counted once
-  int lastGift = -1;              // the furthest table position among the rewards
+  int balls = 0, sticks = 0;  // rewards of each type, each counted once
+  int lastGift = -1;          // the furthest table position among the rewards
 };
 
 UserManager::SaveGroup::SaveGroup() { ++g_saveGroups; }
@@ -404,10 +404,10 @@ void UserManager::RepairRewards(const RewardWalk& walk) {
     SetMyGiftPoint(0.0f);
     OnKeepClearGiftPoint(0.0f);
   }
-  eng::log::Warning("user data: the rewards disagree with their counters ({0}); repaired from the rewards: {1} {2}, {3} {4}, "
-                    "{5} {6}, {7} {8}",
-                    why, kMyRewardCnt, _myRewardCnt, kMyBallCnt, _myBallCnt, kMyStickCnt, _myStickCnt, kCurGift,
-                    _curGift);
+  eng::log::Warning(
+      "user data: the rewards disagree with their counters ({0}); repaired from the rewards: {1} {2}, {3} {4}, "
+      "{5} {6}, {7} {8}",
+      why, kMyRewardCnt, _myRewardCnt, kMyBallCnt, _myBallCnt, kMyStickCnt, _myStickCnt, kCurGift, _curGift);
   OnSave();
 }
 

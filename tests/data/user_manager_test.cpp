@@ -446,14 +446,14 @@ INSTANTIATE_TEST_SUITE_P(
 // what playing on from them left: the gift recorded while it stayed the current one, then won
 // again and counted twice. A start repairs them from the reward list, with one line, and
 // saves the repair. (The fixture's table: 0 Ball 1, 1 Stick 1, 2 Ball 2, 3 Stick 2.)
-struct RepairCase {
-  const char* name;
+struct RewardState {
   std::vector<std::string> entries;  // usr_myReward_1, _2, ...
   int balls, sticks, curGift;
   float giftPoint;
-  std::vector<std::string> wantEntries;
-  int wantBalls, wantSticks, wantCurGift;
-  float wantGiftPoint;
+};
+struct RepairCase {
+  const char* name;
+  RewardState stored, want;
 };
 
 void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
@@ -462,31 +462,33 @@ class UserDataRepair : public test::UserStoreTest, public ::testing::WithParamIn
  protected:
   // Every piece of the reward state, in memory and on disk.
   void ExpectRepaired(const UserManager& um, const RepairCase& c) {
-    const int count = static_cast<int>(c.wantEntries.size());
+    const RewardState& w = c.want;
+    const int count = static_cast<int>(w.entries.size());
     EXPECT_EQ(um.MyRewardCnt(), count);
-    EXPECT_EQ(um.MyBallCnt(), c.wantBalls);
-    EXPECT_EQ(um.MyStickCnt(), c.wantSticks);
-    EXPECT_EQ(um.CurGift(), c.wantCurGift);
-    EXPECT_EQ(um.MyGiftPoint(), c.wantGiftPoint);
-    EXPECT_EQ(um.MyReward().size(), c.wantEntries.size());
+    EXPECT_EQ(um.MyBallCnt(), w.balls);
+    EXPECT_EQ(um.MyStickCnt(), w.sticks);
+    EXPECT_EQ(um.CurGift(), w.curGift);
+    EXPECT_EQ(um.MyGiftPoint(), w.giftPoint);
+    EXPECT_EQ(um.MyReward().size(), w.entries.size());
     EXPECT_EQ(S::GetInt("usr_myRewardCnt", -1), count);
-    EXPECT_EQ(S::GetInt("usr_myBallCnt", -1), c.wantBalls);
-    EXPECT_EQ(S::GetInt("usr_myStickCnt", -1), c.wantSticks);
-    EXPECT_EQ(S::GetInt("usr_curGift", -1), c.wantCurGift);
-    for (int n = 1; n <= count; ++n) EXPECT_EQ(S::GetString("usr_myReward_" + std::to_string(n)), c.wantEntries[n - 1]);
-    for (int n = count + 1; n <= static_cast<int>(c.entries.size()); ++n)
+    EXPECT_EQ(S::GetInt("usr_myBallCnt", -1), w.balls);
+    EXPECT_EQ(S::GetInt("usr_myStickCnt", -1), w.sticks);
+    EXPECT_EQ(S::GetInt("usr_curGift", -1), w.curGift);
+    for (int n = 1; n <= count; ++n) EXPECT_EQ(S::GetString("usr_myReward_" + std::to_string(n)), w.entries[n - 1]);
+    for (int n = count + 1; n <= static_cast<int>(c.stored.entries.size()); ++n)
       EXPECT_FALSE(S::HasKey("usr_myReward_" + std::to_string(n))) << "a repeat left at " << n;
   }
 };
 
 TEST_P(UserDataRepair, AStartRepairsTheRewardsFromTheListOnce) {
   const RepairCase& c = GetParam();
-  S::SetInt("usr_myRewardCnt", static_cast<int>(c.entries.size()));
-  for (size_t i = 0; i < c.entries.size(); ++i) S::SetString("usr_myReward_" + std::to_string(i + 1), c.entries[i]);
-  S::SetInt("usr_myBallCnt", c.balls);
-  S::SetInt("usr_myStickCnt", c.sticks);
-  S::SetInt("usr_curGift", c.curGift);
-  S::SetFloat("usr_GiftPoint", c.giftPoint);
+  const RewardState& s = c.stored;
+  S::SetInt("usr_myRewardCnt", static_cast<int>(s.entries.size()));
+  for (size_t i = 0; i < s.entries.size(); ++i) S::SetString("usr_myReward_" + std::to_string(i + 1), s.entries[i]);
+  S::SetInt("usr_myBallCnt", s.balls);
+  S::SetInt("usr_myStickCnt", s.sticks);
+  S::SetInt("usr_curGift", s.curGift);
+  S::SetFloat("usr_GiftPoint", s.giftPoint);
   S::Save();
   Restart();
   UserManager* um = &Loaded();
@@ -505,22 +507,24 @@ TEST_P(UserDataRepair, AStartRepairsTheRewardsFromTheListOnce) {
 INSTANTIATE_TEST_SUITE_P(
     UserData, UserDataRepair,
     ::testing::Values(
-        // Killed between the two saves: the stick is counted, the meter still on it and full.
-        RepairCase{"gift_counted_next_gift_not", {"0-Ball-1", "1-Stick-1"}, 1, 1, 1, 2.0f,
-                   {"0-Ball-1", "1-Stick-1"}, 1, 1, 2, 0.0f},
+        // Killed between the two saves: the stick counted, the meter still on it as its box found it.
+        RepairCase{"gift_counted_next_gift_not",
+                   {{"0-Ball-1", "1-Stick-1"}, 1, 1, 1, 2.0f},
+                   {{"0-Ball-1", "1-Stick-1"}, 1, 1, 2, 0.0f}},
         // ... and the same stick won again after the start.
-        RepairCase{"same_gift_won_twice", {"0-Ball-1", "1-Stick-1", "1-Stick-1"}, 1, 2, 2, 0.0f,
-                   {"0-Ball-1", "1-Stick-1"}, 1, 1, 2, 0.0f},
+        RepairCase{"same_gift_won_twice",
+                   {{"0-Ball-1", "1-Stick-1", "1-Stick-1"}, 1, 2, 2, 0.0f},
+                   {{"0-Ball-1", "1-Stick-1"}, 1, 1, 2, 0.0f}},
         // Killed again before the next gift moved on: both at once.
-        RepairCase{"twice_and_still_current", {"0-Ball-1", "0-Ball-1"}, 2, 0, 0, 1.0f, {"0-Ball-1"}, 1, 0, 1, 0.0f},
+        RepairCase{"twice_and_still_current", {{"0-Ball-1", "0-Ball-1"}, 2, 0, 0, 1.0f}, {{"0-Ball-1"}, 1, 0, 1, 0.0f}},
         // The whole table with two repeats: six entries for four gifts, the counts above the
         // table, the last stick's entry beyond the table's row count.
         RepairCase{"whole_table_with_repeats",
-                   {"0-Ball-1", "0-Ball-1", "1-Stick-1", "2-Ball-2", "2-Ball-2", "3-Stick-2"},
-                   4, 2, 4, 0.0f,
-                   {"0-Ball-1", "1-Stick-1", "2-Ball-2", "3-Stick-2"}, 2, 2, 4, 0.0f},
+                   {{"0-Ball-1", "0-Ball-1", "1-Stick-1", "2-Ball-2", "2-Ball-2", "3-Stick-2"}, 4, 2, 4, 0.0f},
+                   {{"0-Ball-1", "1-Stick-1", "2-Ball-2", "3-Stick-2"}, 2, 2, 4, 0.0f}},
         // A tester's count above the list keeps what the repeat did not add.
-        RepairCase{"tester_count_and_a_repeat", {"0-Ball-1", "0-Ball-1"}, 9, 0, 1, 0.0f, {"0-Ball-1"}, 8, 0, 1, 0.0f}),
+        RepairCase{
+            "tester_count_and_a_repeat", {{"0-Ball-1", "0-Ball-1"}, 9, 0, 1, 0.0f}, {{"0-Ball-1"}, 8, 0, 1, 0.0f}}),
     [](const ::testing::TestParamInfo<RepairCase>& i) { return std::string(i.param.name); });
 
 TEST_F(UserData, ARepairedGiftEmptiesTheKeptClearsMeterToo) {
