@@ -215,7 +215,7 @@ TEST_F(GiftKill, KilledBetweenTheGiftsSavesTheStoreStillAgrees) {
   ASSERT_NO_FATAL_FAILURE(KeepTheStore());
   std::array<int, kStepNames.size()> kills{};
   ASSERT_NO_FATAL_FAILURE(KillAtEveryMoment(SaveStep::HandOver, kills));
-  EXPECT_GE(kills[0], 1) << "the flow hands over at least the level's save after the gift's";
+  EXPECT_GE(kills[0], 2) << "the gift is one save, the next level another";
 }
 
 TEST_F(GiftKill, KilledAtEveryMomentOfTheSavesEveryStoreAgrees) {
