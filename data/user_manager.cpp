@@ -374,8 +374,9 @@ UserManager::RewardWalk UserManager::OnInitMyReward() {
 // still current, and the next box gave it again, counting it twice. The list decides: a
 // repeat counts once (the entries are written again without it, and each counter loses what
 // the repeat added, never going below the rewards of its type), and the current gift moves
-// past the last one won with the meter emptied, as collecting it would have done. Counts a
-// tester set above the list stay as they are. One line says what was repaired.
+// past the last one won with the meter emptied, as collecting it would have done. A count a
+// tester set above the list keeps what the repeats did not add. One line says what was
+// repaired.
 void UserManager::RepairRewards(const RewardWalk& walk) {
   const bool giftBehind = walk.lastGift >= _curGift;
   if (walk.repeats == 0 && !giftBehind) return;
