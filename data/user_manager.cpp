@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "data/csv_manager.h"
 #include "data/data_manager.h"
@@ -149,6 +150,16 @@ bool IsStickSkin(int number) {
 
 }  // namespace
 
+// What the walk over the stored reward entries found.
+struct UserManager::RewardWalk {
+  int entries = 0;                // entry numbers walked (1 .. entries)
+  std::vector<std::string> kept;  // texts of the entries that repeat no earlier one, in order
+  std::string firstRepeat;        // key of the first entry naming a reward already listed
+  int repeats = 0, repeatedBalls = 0, repeatedSticks = 0;
+  int balls = 0, sticks = 0;  // rewards of each type, each counted once
+  int lastGift = -1;          // the furthest table position among the rewards
+};
+
 UserManager::SaveGroup::SaveGroup() { ++g_saveGroups; }
 
 UserManager::SaveGroup::~SaveGroup() {
@@ -232,11 +243,15 @@ void UserManager::OnLoad() {
   SetSelectedStick(
       Usable(kSelectStick, selectStick, 0, IsStickSkin(selectStick), "a stick skin the gift table does not have"));
 
-  OnInitMyReward();
+  const RewardWalk rewards = OnInitMyReward();
   ReadPendingClear();
 
   _isChanged = false;  // loading is not a change
-  SettlePendingClear();
+  {
+    SaveGroup together;  // a repair and a clear paid now reach the disk as one save
+    RepairRewards(rewards);
+    SettlePendingClear();
+  }
   _isLoaded = true;
 }
 
@@ -305,18 +320,25 @@ void UserManager::OnForgetClear() {
 
 // Restores MyReward from the stored entries. Only an entry's first piece (the table
 // position) is used; type and skin number come from the table row at that position. An
-// entry that cannot be restored is skipped with one line naming its key.
-void UserManager::OnInitMyReward() {
-  // Gifts are won in table order, so an entry beyond the table's row count cannot hold a row
-  // of it: the walk stops there, however large a stored count is.
-  const int slots = std::min(_myRewardCnt, DataManager::Inst()->GiftRewardCount());
-  for (int n = 1; n <= slots; ++n) {
+// entry that cannot be restored is skipped with one line naming its key; an entry naming a
+// reward already listed is left to RepairRewards.
+UserManager::RewardWalk UserManager::OnInitMyReward() {
+  RewardWalk walk;
+  // Gifts are won in table order, so entries beyond the table's row count can only repeat a
+  // gift recorded twice: the walk goes on past the table only while there are entries, however
+  // large a stored count is.
+  const int rows = DataManager::Inst()->GiftRewardCount();
+  for (int n = 1; n <= _myRewardCnt; ++n) {
     const std::string key = eng::Format(kMyRewardEntry, n);
     if (!eng::Store::HasKey(key)) {
+      if (n > rows) break;
+      walk.entries = n;
       eng::log::Warning("user data: {0} is missing; reward skipped", key);
       continue;
     }
+    walk.entries = n;
     const std::string text = eng::Store::GetString(key, "");
+    walk.kept.push_back(text);
     const std::string first = text.substr(0, text.find('-'));
     std::optional<int> position = ParseInt(first);
     if (!position) {
@@ -330,13 +352,64 @@ void UserManager::OnInitMyReward() {
       continue;
     }
     _giftData = *row;
+    const bool ball = _giftData.Type() == "Ball", stick = _giftData.Type() == "Stick";
     const std::string rewardKey = RewardKey(_giftData);
     if (_myReward.count(rewardKey)) {
-      eng::log::Warning("user data: {0} repeats the reward {1}; entry skipped", key, rewardKey);
+      walk.kept.pop_back();
+      if (walk.firstRepeat.empty()) walk.firstRepeat = key;
+      ++walk.repeats;
+      walk.repeatedBalls += ball;
+      walk.repeatedSticks += stick;
       continue;
     }
     _myReward[rewardKey] = _giftData.Reward_Index();
+    walk.balls += ball;
+    walk.sticks += stick;
+    walk.lastGift = std::max(walk.lastGift, _giftIndex);
   }
+  return walk;
+}
+
+// A game killed between recording a gift and moving the meter on left the gift recorded and
+// still current, and the next box gave it again, counting it twice. The list decides: a
+// repeat counts once (the entries are written again without it, and each counter loses what
+// the repeat added, never going below the rewards of its type), and the current gift moves
+// past the last one won with the meter emptied, as collecting it would have done. A count a
+// tester set above the list keeps what the repeats did not add. One line says what was
+// repaired.
+void UserManager::RepairRewards(const RewardWalk& walk) {
+  const bool giftBehind = walk.lastGift >= _curGift;
+  if (walk.repeats == 0 && !giftBehind) return;
+  std::string why;
+  if (walk.repeats > 0) {
+    why = eng::Format("{0} repeats a reward ({1} repeat{2} in all)", walk.firstRepeat, walk.repeats,
+                      walk.repeats == 1 ? "" : "s");
+    const int kept = static_cast<int>(walk.kept.size());
+    for (int n = 1; n <= walk.entries; ++n) {
+      const std::string key = eng::Format(kMyRewardEntry, n);
+      if (n <= kept)
+        eng::Store::SetString(key, walk.kept[n - 1]);
+      else
+        eng::Store::DeleteKey(key);
+    }
+    SetMyRewardCnt(kept);
+    SetMyBallCnt(std::max(walk.balls, _myBallCnt - walk.repeatedBalls));
+    SetMyStickCnt(std::max(walk.sticks, _myStickCnt - walk.repeatedSticks));
+    eng::Store::SetInt(kMyRewardCnt, _myRewardCnt);
+    eng::Store::SetInt(kMyBallCnt, _myBallCnt);
+    eng::Store::SetInt(kMyStickCnt, _myStickCnt);
+  }
+  if (giftBehind) {
+    why += eng::Format("{0}{1} {2} is a gift already won", why.empty() ? "" : "; ", kCurGift, _curGift);
+    SetCurGift(walk.lastGift + 1);
+    SetMyGiftPoint(0.0f);
+    OnKeepClearGiftPoint(0.0f);
+  }
+  eng::log::Warning(
+      "user data: the rewards disagree with their counters ({0}); repaired from the rewards: {1} {2}, {3} {4}, "
+      "{5} {6}, {7} {8}",
+      why, kMyRewardCnt, _myRewardCnt, kMyBallCnt, _myBallCnt, kMyStickCnt, _myStickCnt, kCurGift, _curGift);
+  OnSave();
 }
 
 void UserManager::OnSave() {

@@ -79,7 +79,9 @@ class UserManager : public GSingletonMono<UserManager> {
   void SetSelectedStick(int v);
 
   // Reads every key (absent ones take their defaults), rebuilds MyReward, then clears
-  // isChanged and sets isLoaded. Runs once per app run.
+  // isChanged and sets isLoaded. Runs once per app run. A reward list that disagrees with
+  // its counters or the current gift (a gift recorded twice, or recorded while the current
+  // gift stayed on it) is repaired from the list and saved, with one line.
   void OnLoad();
   // Writes the settable state and flushes (hands it to the store's disk writer), only when
   // something changed; with nothing changed it only retries a save the disk refused before.
@@ -104,7 +106,9 @@ class UserManager : public GSingletonMono<UserManager> {
   static void StoreLevelJump(int level);
 
  private:
-  void OnInitMyReward();
+  struct RewardWalk;
+  RewardWalk OnInitMyReward();
+  void RepairRewards(const RewardWalk& walk);
   void ReadPendingClear();
   void SettlePendingClear();
   template <class V>

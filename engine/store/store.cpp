@@ -25,6 +25,11 @@ using Value = std::variant<int, float, std::string>;
 
 // A locked store is waited for this long, at start-up and by the writer (SetLockWait).
 std::atomic<int> g_lockWaitMs{kDefaultLockWaitMs};
+std::atomic<void (*)(SaveStep)> g_saveStepHook{nullptr};
+
+void Step(SaveStep step) {
+  if (auto hook = g_saveStepHook.load()) hook(step);
+}
 
 const SqliteFile::Table& PrefsTable() {
   static const SqliteFile::Table table{
@@ -126,6 +131,7 @@ bool LoadAll(sqlite3* db, std::string& why) {
 // Writer thread: one transaction with every change of the batch.
 bool WriteBatch(sqlite3* db, const Batch& b, std::string& why) {
   if (!SqliteFile::Exec(db, "BEGIN IMMEDIATE", &why)) return false;
+  Step(SaveStep::Begun);
   bool ok = !b.wipe || SqliteFile::Exec(db, "DELETE FROM prefs", &why);
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* put = nullptr;
@@ -149,11 +155,16 @@ bool WriteBatch(sqlite3* db, const Batch& b, std::string& why) {
     }
     ok = sqlite3_step(st) == SQLITE_DONE;
     sqlite3_reset(st);
+    if (ok) Step(SaveStep::KeyWritten);
   }
   if (!ok && why.empty()) why = sqlite3_errmsg(db);
   sqlite3_finalize(del);
   sqlite3_finalize(put);
-  if (ok && SqliteFile::Exec(db, "COMMIT", &why)) return true;
+  if (ok) Step(SaveStep::Committing);
+  if (ok && SqliteFile::Exec(db, "COMMIT", &why)) {
+    Step(SaveStep::Committed);
+    return true;
+  }
   SqliteFile::Exec(db, "ROLLBACK");  // SQLite may have rolled back already; nothing more to say
   return false;
 }
@@ -184,6 +195,7 @@ void WriteQueued() {
     d.jobPosted = false;
   }
   if (b.Empty()) return;
+  Step(SaveStep::Taken);
   std::string why;
   const bool ok = Connect(d, why) && WriteBatch(d.db, b, why);
   std::lock_guard lock(d.m);
@@ -212,6 +224,7 @@ void WriteQueued() {
 
 // Main thread: hands `changes` over (or only retries, when empty and a save failed).
 void HandOver(Batch&& changes) {
+  if (!changes.Empty()) Step(SaveStep::HandOver);
   Disk& d = D();
   {
     std::lock_guard lock(d.m);
@@ -351,6 +364,7 @@ bool Close() {
 
 bool IsOpen() { return S().open; }
 void SetLockWait(int ms) { g_lockWaitMs = ms; }
+void SetSaveStepHook(void (*hook)(SaveStep)) { g_saveStepHook = hook; }
 int LockWaitMs() { return g_lockWaitMs; }
 const std::string& DataDir() { return S().dir; }
 const std::string& FilePath() { return S().file; }

@@ -54,6 +54,14 @@ void Save();
 // Tries again a save that failed, without handing over anything new (a save point with no
 // change of its own).
 void RetryFailedSave();
+// The moments of a save, in the order they come: the snapshot handed over (main thread), then
+// on the writer thread the batch taken, the transaction begun, each key written, the commit
+// asked for and the commit done.
+enum class SaveStep { HandOver, Taken, Begun, KeyWritten, Committing, Committed };
+// Tests that end the process in the middle of a save watch these moments; nullptr (the
+// default) watches nothing. The hook runs on the thread of the step and must not save.
+void SetSaveStepHook(void (*hook)(SaveStep));
+
 // Waits until the disk writer has finished every save handed over; true when all of them
 // are on disk.
 bool WaitForWrites();

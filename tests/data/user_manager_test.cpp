@@ -132,6 +132,7 @@ TEST_F(UserData, RestartRebuildsOwnedRewardsFromTableRows) {
   S::SetString("usr_myReward_1", "0-Ball-1");
   S::SetString("usr_myReward_2", "3-Ball-9");
   S::SetString("usr_myReward_3", " 1 -x");
+  S::SetInt("usr_curGift", 4);  // past every reward, as the game leaves it
   S::Save();
   Restart();
   UserManager& um = Loaded();
@@ -353,6 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MendCase{"entry_missing",
                                [] {
                                  Rewards(2, {{1, "0-Ball-1"}});
+                                 S::SetInt("usr_curGift", 2);
                                },
                                "usr_myReward_2", [](const UserManager& u) { EXPECT_EQ(u.MyReward().size(), 1u); }},
                       MendCase{"entry_not_a_number",
@@ -380,14 +382,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  Rewards(1, {{1, "99999999999-Ball-3"}});
                                },
                                "usr_myReward_1", [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
+                      // A repeat counts once (the repair's line names it); the whole repair is below.
                       MendCase{"entry_repeats_a_key",
                                [] {
                                  Rewards(3, {{1, "2-Ball-2"}, {2, "+2-Ball-2"}, {3, "0-Ball-1"}});
+                                 S::SetInt("usr_curGift", 3);
                                },
                                "usr_myReward_2",
                                [](const UserManager& u) {
                                  EXPECT_EQ(u.MyReward(), (std::map<std::string, int>{{"2-Ball", 2}, {"0-Ball", 1}}));
-                                 EXPECT_EQ(u.MyRewardCnt(), 3);
+                                 EXPECT_EQ(u.MyRewardCnt(), 2);
                                }},
                       // Values that read but that the game cannot use (the fixture's gift table has four
                       // rows, two of each type, and ball templates 1 and 2).
@@ -421,6 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MendCase{"reward_count_huge",
                                [] {
                                  Rewards(2000000000, {{1, "0-Ball-1"}, {2, "1-Stick-1"}, {3, "2-Ball-2"}, {4, "3-Stick-2"}});
+                                 S::SetInt("usr_curGift", 4);
                                },
                                "",
                                [](const UserManager& u) {
@@ -436,6 +441,114 @@ INSTANTIATE_TEST_SUITE_P(
                       MendCase{"stick_count_negative", [] { S::SetInt("usr_myStickCnt", -1); }, "usr_myStickCnt",
                                [](const UserManager& u) { EXPECT_EQ(u.MyStickCnt(), 0); }}),
     [](const ::testing::TestParamInfo<MendCase>& i) { return std::string(i.param.name); });
+
+// Stores a game killed between recording a gift and moving the meter on leaves behind, and
+// what playing on from them left: the gift recorded while it stayed the current one, then won
+// again and counted twice. A start repairs them from the reward list, with one line, and
+// saves the repair. (The fixture's table: 0 Ball 1, 1 Stick 1, 2 Ball 2, 3 Stick 2.)
+struct RewardState {
+  std::vector<std::string> entries;  // usr_myReward_1, _2, ...
+  int balls, sticks, curGift;
+  float giftPoint;
+};
+struct RepairCase {
+  const char* name;
+  RewardState stored, want;
+};
+
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+
+class UserDataRepair : public test::UserStoreTest, public ::testing::WithParamInterface<RepairCase> {
+ protected:
+  // Every piece of the reward state, in memory and on disk.
+  void ExpectRepaired(const UserManager& um, const RepairCase& c) {
+    const RewardState& w = c.want;
+    const int count = static_cast<int>(w.entries.size());
+    EXPECT_EQ(um.MyRewardCnt(), count);
+    EXPECT_EQ(um.MyBallCnt(), w.balls);
+    EXPECT_EQ(um.MyStickCnt(), w.sticks);
+    EXPECT_EQ(um.CurGift(), w.curGift);
+    EXPECT_EQ(um.MyGiftPoint(), w.giftPoint);
+    EXPECT_EQ(um.MyReward().size(), w.entries.size());
+    EXPECT_EQ(S::GetInt("usr_myRewardCnt", -1), count);
+    EXPECT_EQ(S::GetInt("usr_myBallCnt", -1), w.balls);
+    EXPECT_EQ(S::GetInt("usr_myStickCnt", -1), w.sticks);
+    EXPECT_EQ(S::GetInt("usr_curGift", -1), w.curGift);
+    for (int n = 1; n <= count; ++n) EXPECT_EQ(S::GetString("usr_myReward_" + std::to_string(n)), w.entries[n - 1]);
+    for (int n = count + 1; n <= static_cast<int>(c.stored.entries.size()); ++n)
+      EXPECT_FALSE(S::HasKey("usr_myReward_" + std::to_string(n))) << "a repeat left at " << n;
+  }
+};
+
+TEST_P(UserDataRepair, AStartRepairsTheRewardsFromTheListOnce) {
+  const RepairCase& c = GetParam();
+  const RewardState& s = c.stored;
+  S::SetInt("usr_myRewardCnt", static_cast<int>(s.entries.size()));
+  for (size_t i = 0; i < s.entries.size(); ++i) S::SetString("usr_myReward_" + std::to_string(i + 1), s.entries[i]);
+  S::SetInt("usr_myBallCnt", s.balls);
+  S::SetInt("usr_myStickCnt", s.sticks);
+  S::SetInt("usr_curGift", s.curGift);
+  S::SetFloat("usr_GiftPoint", s.giftPoint);
+  S::Save();
+  Restart();
+  UserManager* um = &Loaded();
+  EXPECT_EQ(LogCount("disagree"), 1);
+  EXPECT_EQ(logLines.size(), 1u) << (logLines.empty() ? "" : logLines.back());
+  EXPECT_FALSE(um->isChanged());
+  ExpectRepaired(*um, c);
+
+  Restart();  // the repair was saved: the next start finds nothing to say
+  logLines.clear();
+  um = &Loaded();
+  EXPECT_TRUE(logLines.empty()) << logLines.front();
+  ExpectRepaired(*um, c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserData, UserDataRepair,
+    ::testing::Values(
+        // Killed between the two saves: the stick counted, the meter still on it as its box found it.
+        RepairCase{"gift_counted_next_gift_not",
+                   {{"0-Ball-1", "1-Stick-1"}, 1, 1, 1, 2.0f},
+                   {{"0-Ball-1", "1-Stick-1"}, 1, 1, 2, 0.0f}},
+        // ... and the same stick won again after the start.
+        RepairCase{"same_gift_won_twice",
+                   {{"0-Ball-1", "1-Stick-1", "1-Stick-1"}, 1, 2, 2, 0.0f},
+                   {{"0-Ball-1", "1-Stick-1"}, 1, 1, 2, 0.0f}},
+        // Killed again before the next gift moved on: both at once.
+        RepairCase{"twice_and_still_current", {{"0-Ball-1", "0-Ball-1"}, 2, 0, 0, 1.0f}, {{"0-Ball-1"}, 1, 0, 1, 0.0f}},
+        // The whole table with two repeats: six entries for four gifts, the counts above the
+        // table, the last stick's entry beyond the table's row count.
+        RepairCase{"whole_table_with_repeats",
+                   {{"0-Ball-1", "0-Ball-1", "1-Stick-1", "2-Ball-2", "2-Ball-2", "3-Stick-2"}, 4, 2, 4, 0.0f},
+                   {{"0-Ball-1", "1-Stick-1", "2-Ball-2", "3-Stick-2"}, 2, 2, 4, 0.0f}},
+        // A tester's count above the list keeps what the repeat did not add.
+        RepairCase{
+            "tester_count_and_a_repeat", {{"0-Ball-1", "0-Ball-1"}, 9, 0, 1, 0.0f}, {{"0-Ball-1"}, 8, 0, 1, 0.0f}}),
+    [](const ::testing::TestParamInfo<RepairCase>& i) { return std::string(i.param.name); });
+
+TEST_F(UserData, ARepairedGiftEmptiesTheKeptClearsMeterToo) {
+  // Killed with a clear kept and the gift it filled recorded, the meter not moved on.
+  S::SetInt("usr_level", 5);
+  S::SetInt("usr_clearLevel", 5);
+  S::SetInt("usr_clearCoin", 0);
+  S::SetFloat("usr_clearGiftPoint", 2.0f);
+  S::SetInt("usr_myRewardCnt", 1);
+  S::SetString("usr_myReward_1", "0-Ball-1");
+  S::SetInt("usr_myBallCnt", 1);
+  S::Save();
+  Restart();
+  UserManager& um = Loaded();
+  EXPECT_EQ(LogCount("disagree"), 1);
+  EXPECT_EQ(um.Level(), 6) << "the clear is paid";
+  EXPECT_EQ(um.CurGift(), 1);
+  EXPECT_EQ(um.MyGiftPoint(), 0.0f) << "the won gift's points are spent";
+  Restart();
+  EXPECT_EQ(S::GetInt("usr_curGift", -1), 1);
+  EXPECT_EQ(S::GetFloat("usr_GiftPoint", -1.0f), 0.0f);
+  EXPECT_EQ(S::GetInt("usr_level", -1), 6);
+  EXPECT_FALSE(S::HasKey("usr_clearLevel"));
+}
 
 }  // namespace
 }  // namespace mf
