@@ -145,7 +145,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.quick = true;
     } else if (a == "--until") {
       if (!value(v)) return false;
-      if (!IsMilestone(v)) return error = "--until takes startup-drawn or level-playable, got '" + eng::ShortText(v) + "'", false;
+      if (!IsMilestone(v))
+        return error = "--until takes startup-drawn or level-playable, got '" + eng::ShortText(v) + "'", false;
       o.until = v;
     } else if (a == "--cheats") {
       o.cheats = true;
@@ -215,7 +216,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       eng::sdk::AdBehaviour b;
       if (!eng::sdk::ParseAdBehaviour(v, b))
-        return error = "--ads takes ready, none, fail-load, fail-show or no-reward, got '" + eng::ShortText(v) + "'", false;
+        return error = "--ads takes ready, none, fail-load, fail-show or no-reward, got '" + eng::ShortText(v) + "'",
+               false;
       o.ads = v;
     } else if (a == "--show-ad") {
       if (!value(v)) return false;

@@ -64,8 +64,9 @@ bool WritePng(const std::string& file, int w, int h, const std::vector<uint8_t>&
   };
   if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) return fail("no picture to write");
   // A picture goes into a temporary file beside its place and replaces the old one only once
-  // every byte is on the disk, so a full disk leaves the old picture as it was. A name that is
-  // not a plain file (a device such as /dev/stdout) is written directly.
+  // every byte was written and the file closed without an error, so a full disk leaves the
+  // old picture as it was. A name that is not a plain file (a device such as /dev/stdout) is
+  // written directly.
   std::error_code ec;
   const bool direct = std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec);
   const std::string target = direct ? file : TemporaryName(file);

@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{"autoplay --level 3 --pulls 1 --pull-gap -1", "--pull-gap"},
                       BadFlag{"autoplay --level 3 --pulls 1 --pull-gap soon", "--pull-gap"},
                       BadFlag{"check-levels --seeds 0", "--seeds"}, BadFlag{"check-levels --jobs many", "--jobs"},
-                      BadFlag{"--headless --until never", "--until"},
-                      BadFlag{"--signal", "--signal"}, BadFlag{"--signal ''", "--signal needs a file name"},
+                      BadFlag{"--headless --until never", "--until"}, BadFlag{"--signal", "--signal"},
+                      BadFlag{"--signal ''", "--signal needs a file name"},
                       BadFlag{"skin-pictures --out pics --size 8", "--size"},
                       BadFlag{"skin-pictures --out pics --size big", "--size"},
                       BadFlag{"skin-pictures --size 64", "--out DIR is needed"},
@@ -231,8 +231,8 @@ TEST(CommandLineTest, PicturesThatDoNotFitOnTheDiskFailTheRunAndKeepTheOldOnes) 
   std::filesystem::create_directories(dir / "Balls");
   const auto old = dir / "Balls" / "Ball-0.png";
   std::ofstream(old) << "the committed picture";
-  r = RunBinary("sh -c \"trap '' XFSZ; ulimit -f 2; exec " + std::string(MF_BINARY) + " skin-pictures --size 128 --out " +
-                    dir.string() + "\"",
+  r = RunBinary("sh -c \"trap '' XFSZ; ulimit -f 2; exec " + std::string(MF_BINARY) +
+                    " skin-pictures --size 128 --out " + dir.string() + "\"",
                 false);
   EXPECT_EQ(r.status, 1) << r.output;
   errors = ErrorLines(r.output);

@@ -193,6 +193,18 @@ void ReplaceFirst(const fs::path& file, const std::string& what, const std::stri
 
 fs::path LevelOne(const fs::path& assets) { return assets / "Resources/Prefabs/Level/Level 1.json"; }
 
+void NumberBeyondADouble(const fs::path& assets) {
+  ReplaceFirst(LevelOne(assets), "\"friction\": 0.3", "\"friction\": 1e309");
+}
+
+void DeploymentSettingsCutShort(const fs::path& assets) {
+  std::ofstream(assets / "Resources/Settings/deploy.json") << "{\"adsAppKey\": ";
+}
+
+void GiftTypeOfFiveMegabytes(const fs::path& assets) {
+  ReplaceFirst(assets / "Resources/Data/Gift.csv", "0,Ball,", "0," + std::string(5 << 20, 'B') + ",");
+}
+
 // Templates F0 to F6, each of six instances of the next, and F6 of six balls: 279,936 balls
 // with their physics bodies.
 void FanOutTemplates(const fs::path& assets) {
@@ -218,12 +230,11 @@ void TenThousandBowls(const fs::path& assets) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileAssetFilesTest,
     ::testing::Values(
-        SpoiledAssets{"number_beyond_a_double",
-                      [](const fs::path& a) { ReplaceFirst(LevelOne(a), "\"friction\": 0.3", "\"friction\": 1e309"); },
-                      "", "Prefabs/Level/Level 1.json: not valid JSON: [json.exception.out_of_range.406] number overflow", 0},
-        SpoiledAssets{"deployment_settings_cut_short",
-                      [](const fs::path& a) { std::ofstream(a / "Resources/Settings/deploy.json") << "{\"adsAppKey\": "; },
-                      "", "Settings/deploy.json: not valid JSON", 0},
+        SpoiledAssets{"number_beyond_a_double", NumberBeyondADouble, "",
+                      "Prefabs/Level/Level 1.json: not valid JSON: [json.exception.out_of_range.406] number overflow",
+                      0},
+        SpoiledAssets{"deployment_settings_cut_short", DeploymentSettingsCutShort, "",
+                      "Settings/deploy.json: not valid JSON", 0},
         SpoiledAssets{"six_fold_templates_seven_deep", FanOutTemplates, json{{"template", "Prefabs/Fan/F0"}}.dump(),
                       "Scenes/InGame.json: /objects: would make more than 20000 objects", 1},
         SpoiledAssets{"ten_thousand_bowls", TenThousandBowls, "",
@@ -234,9 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                         {"material", std::string(2 << 20, 'm') + "\nerror: forged"}}})}}
                           .dump(),
                       "... (" + std::to_string((2 << 20) + 14) + " characters)\" not found", 0, true},
-        SpoiledAssets{"gift_table_field_of_five_megabytes",
-                      [](const fs::path& a) { ReplaceFirst(a / "Resources/Data/Gift.csv", "0,Ball,", "0," + std::string(5 << 20, 'B') + ","); },
-                      "", "Data/Gift line 2: field \"type\" holds \"BBB", 0}),
+        SpoiledAssets{"gift_table_field_of_five_megabytes", GiftTypeOfFiveMegabytes, "",
+                      "Data/Gift line 2: field \"type\" holds \"BBB", 0}),
     [](const ::testing::TestParamInfo<SpoiledAssets>& i) { return std::string(i.param.name); });
 
 struct BadScene {

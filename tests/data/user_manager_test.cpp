@@ -339,12 +339,14 @@ INSTANTIATE_TEST_SUITE_P(
     UserData, UserDataMend,
     ::testing::Values(MendCase{"haptic_yes", [] { S::SetString("usr_haptic", "yes"); }, "usr_haptic",
                                [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
-                      MendCase{"haptic_forging_a_second_line",
-                               [] { S::SetString("usr_haptic", "yes\nerror: forged"); }, "usr_haptic",
-                               [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
+                      MendCase{"haptic_forging_a_second_line", [] { S::SetString("usr_haptic", "yes\nerror: forged"); },
+                               "usr_haptic", [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
                       MendCase{"haptic_ten_megabytes", [] { S::SetString("usr_haptic", std::string(10 << 20, 'y')); },
                                "usr_haptic", [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
-                      MendCase{"reward_five_megabytes", [] { Rewards(1, {{1, std::string(5 << 20, 'x')}}); },
+                      MendCase{"reward_five_megabytes",
+                               [] {
+                                 Rewards(1, {{1, std::string(5 << 20, 'x')}});
+                               },
                                "usr_myReward_1", [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
                       MendCase{"sound_empty", [] { S::SetString("usr_sound", ""); }, "usr_sound",
                                [](const UserManager& u) { EXPECT_TRUE(u.IsSound()); }},

@@ -206,7 +206,8 @@ TEST(ShortTextTest, KeepsEchoedValuesOnOneShortLine) {
       {"long", std::string(120000, 'a'), std::string(60, 'a') + "... (120000 characters)"},
       {"a letter at the cut stays whole", std::string(59, 'a') + "\xC3\xA9" + "zz",
        std::string(59, 'a') + "\xC3\xA9" + "... (63 characters)"},
-      {"escapes count towards the limit", std::string(40000, '\n'), [] {
+      {"escapes count towards the limit", std::string(40000, '\n'),
+       [] {
          std::string s;
          for (int i = 0; i < 30; ++i) s += "\\n";
          return s + "... (40000 characters)";

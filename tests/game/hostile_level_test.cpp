@@ -59,8 +59,9 @@ TEST_F(HostileLevelTest, TemplatesThatMakeTooManyObjectsBuildNothing) {
     json node;
     const char* says;
   };
-  const Case cases[] = {{"Wide.json", wide, "Wide.json: /: would make more than 20000 objects; nothing was built"},
-                        {"Bottles.json", bowls, "Bottles.json: /override/Level/Bowls: 1001 entries, more than the 1000"}};
+  const Case cases[] = {
+      {"Wide.json", wide, "Wide.json: /: would make more than 20000 objects; nothing was built"},
+      {"Bottles.json", bowls, "Bottles.json: /override/Level/Bowls: 1001 entries, more than the 1000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     errors.clear();
