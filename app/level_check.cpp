@@ -25,6 +25,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/short_text.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
@@ -433,7 +434,7 @@ std::vector<LevelDesign> LoadDesigns(std::string& error) {
   for (auto& [key, v] : json->items()) {
     int n = std::atoi(key.c_str());
     if (n < 1 || n > PellConfig::MAX_STAGE || !v.is_object()) {
-      error = "Prefabs/Level/Design.json: \"" + key + "\" is not a level from 1 to 30";
+      error = "Prefabs/Level/Design.json: \"" + eng::ShortText(key) + "\" is not a level from 1 to 30";
       return out;
     }
     LevelDesign& d = out[n];
@@ -442,7 +443,7 @@ std::vector<LevelDesign> LoadDesigns(std::string& error) {
     if (v.contains("legacy") && v["legacy"].is_boolean()) d.legacy = v["legacy"];
     if (v.contains("mayStayIn")) {
       if (!v["mayStayIn"].is_array()) {
-        error = "Prefabs/Level/Design.json: level " + key + " mayStayIn is not a list of pins";
+        error = "Prefabs/Level/Design.json: level " + eng::ShortText(key) + " mayStayIn is not a list of pins";
         return out;
       }
       for (auto& p : v["mayStayIn"])

@@ -145,7 +145,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.quick = true;
     } else if (a == "--until") {
       if (!value(v)) return false;
-      if (!IsMilestone(v)) return error = "--until takes startup-drawn or level-playable, got '" + v + "'", false;
+      if (!IsMilestone(v))
+        return error = "--until takes startup-drawn or level-playable, got '" + eng::ShortText(v) + "'", false;
       o.until = v;
     } else if (a == "--cheats") {
       o.cheats = true;
@@ -215,17 +216,19 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       eng::sdk::AdBehaviour b;
       if (!eng::sdk::ParseAdBehaviour(v, b))
-        return error = "--ads takes ready, none, fail-load, fail-show or no-reward, got '" + v + "'", false;
+        return error = "--ads takes ready, none, fail-load, fail-show or no-reward, got '" + eng::ShortText(v) + "'",
+               false;
       o.ads = v;
     } else if (a == "--show-ad") {
       if (!value(v)) return false;
       if (v != "rewarded" && v != "interstitial")
-        return error = "--show-ad takes rewarded or interstitial, got '" + v + "'", false;
+        return error = "--show-ad takes rewarded or interstitial, got '" + eng::ShortText(v) + "'", false;
       o.showAd = v;
     } else if (a == "--ad-time") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.adSeconds) || o.adSeconds < 0.0f || o.adSeconds > 60.0f)
-        return error = "--ad-time takes seconds from 0 to 60, got '" + v + "'", false;
+      // Written so that NaN, which compares false with everything, is refused too.
+      if (!ParseNumber(v, o.adSeconds) || !(o.adSeconds >= 0.0f && o.adSeconds <= 60.0f))
+        return error = "--ad-time takes seconds from 0 to 60, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       if (!IsSceneName(v))

@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/short_text.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
@@ -132,22 +133,14 @@ struct WindowedGame::Parts {
   void Say(const std::string& line) { signals.Say(line); }
   int Number(int asked) { return asked > 0 ? asked : ++captures; }
   bool Read(Pixels& f) { return gl.ReadPixels(f.w, f.h, f.rgba); }
-  // Writes `f` as PREFIX-N.png: under a passing name first, then renamed, so whoever waits for
-  // the file never reads half of it.
+  // Writes `f` as PREFIX-N.png; whoever waits for the file never reads half of it.
   void Write(const std::string& prefix, int n, Pixels f);
 };
 
 void WindowedGame::Parts::Write(const std::string& prefix, int n, Pixels f) {
   auto write = [this, prefix, n, f = std::move(f)] {
-    const std::string file = prefix + "-" + std::to_string(n) + ".png";
-    const std::string part = file + ".part";
-    std::error_code ec;
-    if (!eng::WritePng(part, f.w, f.h, f.rgba)) ec = std::make_error_code(std::errc::io_error);
-    if (!ec) std::filesystem::rename(part, file, ec);
-    if (ec) {
-      std::filesystem::remove(part, ec);
-      return;
-    }
+    // WritePng puts the file in place only whole.
+    if (!eng::WritePng(prefix + "-" + std::to_string(n) + ".png", f.w, f.h, f.rgba)) return;
     Say("captured " + std::to_string(n));
   };
 #if defined(__EMSCRIPTEN__)
@@ -306,7 +299,7 @@ int RunScreenshotAfter(const Options& o, const std::function<bool()>& play) {
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
   bool ok = gl.ReadPixels(w, h, rgba) && eng::WritePng(o.out, w, h, rgba);
-  if (ok) eng::log::Info("screenshot {0}x{1} written to {2}", w, h, o.out);
+  if (ok) eng::log::Info("screenshot {0}x{1} written to {2}", w, h, eng::ShortText(o.out, 200));
   Finish();
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "data/gift_reward_csv.h"
 
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 
 namespace mf {
 
@@ -17,7 +18,7 @@ void GiftRewardCsv::OnCallback(const Row& _hashValue) {
   // The row is kept as read; these lines point the table's author at values the game
   // cannot use well (the meter divides by the cost, the shop compares the type text).
   if (data.Type() != "Ball" && data.Type() != "Stick")
-    eng::log::Error("{0}: field \"type\" holds \"{1}\", not Ball or Stick", where(), data.Type());
+    eng::log::Error("{0}: field \"type\" holds \"{1}\", not Ball or Stick", where(), eng::ShortText(data.Type()));
   if (!(data.GetPoint() > 0.0f))
     eng::log::Error("{0}: field \"point\" must be above 0 (read {1})", where(), data.GetPoint());
   _list.push_back(std::move(data));

@@ -11,6 +11,7 @@
 #include "data/data_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 #include "engine/resources/template.h"
 #include "engine/store/store.h"
 #include "foundation/pell_config.h"
@@ -101,7 +102,8 @@ std::optional<int> ParseInt(const std::string& text) {
 bool ReadBool(const char* key, const std::string& fallbackText, bool fallback) {
   std::string text = eng::Store::GetString(key, fallbackText);
   if (auto v = ParseBool(text)) return *v;
-  eng::log::Warning("user data: {0} holds \"{1}\", not True or False; using {2}", key, text, BoolText(fallback));
+  eng::log::Warning("user data: {0} holds \"{1}\", not True or False; using {2}", key, eng::ShortText(text),
+                    BoolText(fallback));
   return fallback;
 }
 
@@ -342,7 +344,8 @@ UserManager::RewardWalk UserManager::OnInitMyReward() {
     const std::string first = text.substr(0, text.find('-'));
     std::optional<int> position = ParseInt(first);
     if (!position) {
-      eng::log::Warning("user data: {0} holds \"{1}\", which does not start with a number; reward skipped", key, text);
+      eng::log::Warning("user data: {0} holds \"{1}\", which does not start with a number; reward skipped", key,
+                        eng::ShortText(text));
       continue;
     }
     _giftIndex = *position;

@@ -217,9 +217,17 @@ void GCSVParser::LoadString(std::string_view strCSV) {
   Release();
   if (strCSV.substr(0, 3) == "\xEF\xBB\xBF") strCSV.remove_prefix(3);  // a byte-order mark is not a field name
 
+  // A line ends at a line feed or at a lone carriage return (old Mac files, mixed endings); a
+  // carriage return before a line feed stays on its line and is trimmed off like a space.
+  auto endOfLine = [&strCSV](size_t from) {
+    size_t end = strCSV.find_first_of("\r\n", from);
+    if (end != std::string_view::npos && strCSV.compare(end, 2, "\r\n") == 0) ++end;
+    return end;
+  };
+
   std::vector<std::string_view> pieces;
   size_t lineStart = 0;
-  size_t lineEnd = strCSV.find('\n');
+  size_t lineEnd = endOfLine(0);
   std::string_view header = strCSV.substr(0, lineEnd);
 
   SplitFields(header, pieces);
@@ -250,7 +258,7 @@ void GCSVParser::LoadString(std::string_view strCSV) {
   m_nLine = 1;
   while (lineEnd != std::string_view::npos) {
     lineStart = lineEnd + 1;
-    lineEnd = strCSV.find('\n', lineStart);
+    lineEnd = endOfLine(lineStart);
     ++m_nLine;
     std::string_view line = Trim(
         strCSV.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart));

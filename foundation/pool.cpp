@@ -1,6 +1,7 @@
 #include "foundation/pool.h"
 
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 #include "engine/resources/registry.h"
 #include "engine/resources/template.h"
 
@@ -29,7 +30,7 @@ eng::GameObject* GPool::Create(const std::string& strResID) {
   if (!go) {
     // A broken template has logged its own line; a missing one is named here, once.
     if (!m_reportedMissing && !eng::Templates::Exists(strResID))
-      eng::log::Error("pool: template \"{0}\" not found", strResID);
+      eng::log::Error("pool: template \"{0}\" not found", eng::ShortText(strResID));
     m_reportedMissing = true;
     return nullptr;
   }
@@ -130,7 +131,8 @@ void GPoolManager::Delete(eng::GameObject* go, eng::Transform* parent) {
   if (IsGone(parent)) parent = &transform();
   GPoolResID* resId = go->GetComponent<GPoolResID>();
   if (!resId) {
-    eng::log::Error("pool: \"{0}\" was not created by the pool (no GPoolResID); it is left as it is", go->name());
+    eng::log::Error("pool: \"{0}\" was not created by the pool (no GPoolResID); it is left as it is",
+                    eng::ShortText(go->name()));
     return;
   }
   if (GPool* pool = FindPool(resId->id())) pool->Delete(go, parent);

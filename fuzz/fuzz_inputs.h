@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "engine/store/store.h"
 #include "foundation/csv.h"
@@ -56,17 +57,18 @@ inline void OneValueInput(const uint8_t* data, size_t size) {
   if (!P::TryFloatParse(text, f) && f != 0.0f) __builtin_trap();
 }
 
-// A JSON text built as a template (or, holding "objects", as a scene) against the game's
-// real component types and assets; a few frames let the components' hooks see what was
-// read; then the engine is reset. Needs the store open (the game's managers read it).
+// A JSON text parsed as the game parses its asset files, then built as a template (or,
+// holding "objects", as a scene) against the game's real component types and assets; a few
+// frames let the components' hooks see what was read; then the engine is reset. Needs the
+// store open (the game's managers read it).
 inline void OneTemplateInput(const uint8_t* data, size_t size) {
-  nlohmann::json j = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-  if (!j.is_object()) return;
+  auto j = eng::Resources::ParseJson(std::string_view(reinterpret_cast<const char*>(data), size), "Fuzz.json");
+  if (!j || !j->is_object()) return;
   eng::Engine& e = eng::Engine::Get();
-  if (j.contains("objects"))
-    eng::Templates::InstantiateScene("Fuzz", j);
+  if (j->contains("objects"))
+    eng::Templates::InstantiateScene("Fuzz", *j);
   else
-    eng::Templates::InstantiateJson(j, "Fuzz.json", nullptr);
+    eng::Templates::InstantiateJson(*j, "Fuzz.json", nullptr);
   for (int i = 0; i < 3; ++i) e.Frame(1.0f / 60.0f);
   eng::Engine::Reset();
 }

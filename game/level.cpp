@@ -23,7 +23,8 @@ Level* Build(int templateNumber) {
   std::string path = eng::Format("Prefabs/Level/Level {0}", templateNumber);
   eng::GameObject* go = eng::Templates::Instantiate(path, nullptr);
   if (!go) {
-    eng::log::Error("level template \"{0}\" could not be built", path);
+    // A broken template has said why in its own line; only a missing one is named here.
+    if (!eng::Templates::Exists(path)) eng::log::Error("level template \"{0}\" could not be built: not found", path);
     return nullptr;
   }
   Level* lv = go->GetComponent<Level>();
@@ -91,5 +92,8 @@ struct eng::StructFields<mf::Level::stBowl> {
 };
 
 namespace mf {
-MF_REGISTER_COMPONENT(Level, eng::Field("Bowls", &Level::Bowls), eng::Field("bgColor", &Level::bgColor));
+namespace {
+constexpr size_t kMaxBowls = 1000;  // each makes a bowl object with its physics: far above any level
+}  // namespace
+MF_REGISTER_COMPONENT(Level, eng::ListField("Bowls", &Level::Bowls, kMaxBowls), eng::Field("bgColor", &Level::bgColor));
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 #include "engine/physics/physics.h"
 #include "engine/text/text_label_3d.h"
 
@@ -46,7 +47,8 @@ void MathBlock::Awake() {
     // The block's hooks run before its child's, so the collider joins the world with
     // these settings.
   } else {
-    eng::log::Error("math block \"{0}\": no child \"Collider\" with a BoxCollider", gameObject().name());
+    eng::log::Error("math block \"{0}\": no child \"Collider\" with a BoxCollider",
+                    eng::ShortText(gameObject().name()));
   }
   _txtMesh = gameObject().GetComponentInChildren<eng::TextLabel3D>(true);
   _stMath = type == Etype::Multiple ? "x" : "-";

@@ -63,7 +63,8 @@ void FreshEngineWithLevelLight() {
     kept["children"] = nlohmann::json::array();
     if (node.contains("components") && node["components"].is_array())
       for (const nlohmann::json& c : node["components"])
-        if (c.is_object() && c.value("type", "") == "Light") kept["components"].push_back(c);
+        if (auto type = c.find("type"); type != c.end() && *type == "Light")  // value() throws on a non-text
+          kept["components"].push_back(c);
     if (node.contains("children") && node["children"].is_array())
       for (const nlohmann::json& child : node["children"])
         if (auto k = lightsOf(child)) kept["children"].push_back(*k);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 #include "engine/resources/resources.h"
 
 namespace eng {
@@ -89,7 +90,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
   auto& slot = cache[path];
   auto file = Resources::Find(path, ".wav");
   if (!file) {
-    log::Error("audio clip \"{0}\" not found", path);
+    log::Error("audio clip \"{0}\" not found", ShortText(path));
     return nullptr;
   }
   std::ifstream in(*file, std::ios::binary);

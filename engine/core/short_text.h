@@ -1,5 +1,6 @@
-// Text that came from outside (a flag, a stored value, a name in a file) is echoed in a
-// message cut to a readable length and kept on one line.
+// Text that came from outside (a flag, a stored value, a name or field in a file) is echoed in
+// a message cut to a readable length and kept on one line: control characters are shown as
+// escapes (\n, \r, \t, \xNN), so a line break inside a value cannot start a forged second line.
 #pragma once
 #include <string>
 #include <string_view>
@@ -7,15 +8,28 @@
 namespace eng {
 
 inline std::string ShortText(std::string_view text, size_t maxChars = 60) {
-  size_t cut = text.size();
-  if (cut > maxChars) {
-    cut = maxChars;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 letter
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // Never cut inside a UTF-8 letter: its continuation bytes (three at most) go with it.
+    if (out.size() >= maxChars && ((c & 0xC0) != 0x80 || out.size() >= maxChars + 3)) break;
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += static_cast<char>(c);
+    }
   }
-  std::string out(text.substr(0, cut));
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // a line break would start a second line
-  if (cut < text.size()) out += "... (" + std::to_string(text.size()) + " characters)";
+  if (i < text.size()) out += "... (" + std::to_string(text.size()) + " characters)";
   return out;
 }
 

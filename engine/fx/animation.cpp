@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 
 namespace eng {
 
@@ -36,13 +37,14 @@ bool Animation::isPlaying(const std::string& name) const { return current_ >= 0 
 bool Animation::Play(const std::string& name, int) {
   const AnimationState* s = Find(name);
   if (!s) {
-    log::Warning("{0}: no animation state \"{1}\"", gameObject().name(), name);
+    log::Warning("{0}: no animation state \"{1}\"", ShortText(gameObject().name()), ShortText(name));
     return false;
   }
   Stop();  // a running state first puts its node back, so the rest pose stays true
   GameObject* node = s->target.empty() ? &gameObject() : gameObject().FindChild(s->target);
   if (!node) {
-    log::Warning("{0}: animation state \"{1}\" has no node \"{2}\"", gameObject().name(), name, s->target);
+    log::Warning("{0}: animation state \"{1}\" has no node \"{2}\"", ShortText(gameObject().name()), ShortText(name),
+                 ShortText(s->target));
     return false;
   }
   node_ = node;

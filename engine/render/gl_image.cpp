@@ -2,6 +2,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 // The library's own code is not held to our warning flags.
@@ -17,6 +22,7 @@
 #pragma GCC diagnostic pop
 
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 #include "engine/resources/resources.h"
 
 namespace eng {
@@ -30,13 +36,51 @@ bool DecodeImage(const std::filesystem::path& file, int& w, int& h, std::vector<
   return true;
 }
 
+namespace {
+
+// stb_image_write hands the PNG over in pieces; the first failed write is kept, with its reason.
+struct PngOut {
+  std::FILE* file = nullptr;
+  int error = 0;
+};
+
+void PutPng(void* context, void* data, int size) {
+  auto* out = static_cast<PngOut*>(context);
+  if (!out->error && std::fwrite(data, 1, size_t(size), out->file) != size_t(size)) out->error = errno ? errno : EIO;
+}
+
+// A name beside `file` that no other writer (a thread, another run) picks at the same time.
+std::string TemporaryName(const std::string& file) {
+  static std::atomic<unsigned> next{0};
+  return file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(next++);
+}
+
+}  // namespace
+
 bool WritePng(const std::string& file, int w, int h, const std::vector<uint8_t>& rgba) {
-  if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4 ||
-      !stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) {
-    log::Error("{0}: cannot write the PNG file", file);
+  auto fail = [&](const std::string& why) {
+    log::Error("{0}: cannot write the PNG file: {1}", ShortText(file, 200), why);
     return false;
-  }
-  return true;
+  };
+  if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) return fail("no picture to write");
+  // A picture goes into a temporary file beside its place and replaces the old one only once
+  // every byte was written and the file closed without an error, so a full disk leaves the
+  // old picture as it was. A name that is not a plain file (a device such as /dev/stdout) is
+  // written directly.
+  std::error_code ec;
+  const bool direct = std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec);
+  const std::string target = direct ? file : TemporaryName(file);
+  errno = 0;
+  PngOut out;
+  out.file = std::fopen(target.c_str(), direct ? "wb" : "wbx");
+  if (!out.file) return fail(std::strerror(errno ? errno : EIO));
+  if (!stbi_write_png_to_func(PutPng, &out, w, h, 4, rgba.data(), w * 4) && !out.error) out.error = ENOMEM;
+  if (std::fflush(out.file) != 0 && !out.error) out.error = errno ? errno : EIO;
+  if (std::fclose(out.file) != 0 && !out.error) out.error = errno ? errno : EIO;
+  if (!out.error && !direct && std::rename(target.c_str(), file.c_str()) != 0) out.error = errno ? errno : EIO;
+  if (!out.error) return true;
+  if (!direct) std::remove(target.c_str());
+  return fail(std::strerror(out.error));
 }
 
 namespace {
@@ -82,7 +126,7 @@ unsigned GlTextureCache::Get(const std::string& path) {
     for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(h - 1 - y) * row], &rgba[size_t(y) * row], row);
     tex = Upload(w, h, flipped.data());
   } else {
-    log::Warning("picture \"{0}\" (.png) not found or not readable; drawn white", path);
+    log::Warning("picture \"{0}\" (.png) not found or not readable; drawn white", ShortText(path));
   }
   byPath_[path] = tex;
   return tex ? tex : white();

@@ -14,7 +14,9 @@ namespace eng {
 
 // Decodes a picture file to RGBA, top row first. False when missing or not a picture.
 bool DecodeImage(const std::filesystem::path& file, int& w, int& h, std::vector<uint8_t>& rgba);
-// Writes RGBA pixels (top row first) as a PNG; false with one error line naming the file.
+// Writes RGBA pixels (top row first) as a PNG: through a temporary file, every write checked,
+// so a file is replaced only by a whole picture. False with one error line naming the file,
+// and the old file left as it was.
 bool WritePng(const std::string& file, int w, int h, const std::vector<uint8_t>& rgba);
 
 // GL textures by resource path ("Emoji/emoji1" -> Resources/Emoji/emoji1.png). A missing

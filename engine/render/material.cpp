@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/short_text.h"
 #include "engine/resources/registry.h"
 #include "engine/resources/resources.h"
 
@@ -15,14 +16,15 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
   if (auto hit = cache[path].lock()) return hit;
   auto j = Resources::LoadJson(path, ".material.json");
   if (!j) {
-    log::Warning("material \"{0}\" not found", path);
+    log::Warning("material \"{0}\" not found", ShortText(path));
     return nullptr;
   }
   auto m = std::make_shared<Material>();
   m->name = path;
   TemplateReader r;
   r.file = path + ".material.json";
-  for (auto it = j->begin(); it != j->end(); ++it) {
+  if (!j->is_object()) r.Fail("", "expected an object of material fields");
+  for (auto it = j->begin(); it != j->end() && !r.failed(); ++it) {
     const std::string& k = it.key();
     if (k == "color")
       ReadJson(*it, m->color, r, "/color");

@@ -201,6 +201,18 @@ Member<S> Field(const char* name, V S::*member) {
                    }};
 }
 
+// A list whose every entry makes objects when the component starts (a level's bowls): a
+// list longer than `most` is refused before any of them is made.
+template <class S, class V>
+Member<S> ListField(const char* name, std::vector<V> S::*member, size_t most) {
+  return Member<S>{name, [member, most](S& s, const nlohmann::json& j, TemplateReader& r, const std::string& path) {
+                     if (j.is_array() && j.size() > most)
+                       return r.Fail(path, std::to_string(j.size()) + " entries, more than the " +
+                                               std::to_string(most) + " this list may hold");
+                     ReadJson(j, s.*member, r, path);
+                   }};
+}
+
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);

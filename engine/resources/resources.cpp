@@ -74,6 +74,8 @@ std::optional<std::string> ReadFile(const fs::path& p) {
   return os.str();
 }
 
+// A file that does not parse is remembered as absent too: its line is said once, however
+// many readers ask for it.
 std::shared_ptr<const nlohmann::json> ParseCached(const std::string& key, const fs::path& file,
                                                   const std::string& shownName) {
   State& s = S();
@@ -81,17 +83,19 @@ std::shared_ptr<const nlohmann::json> ParseCached(const std::string& key, const 
   if (it != s.json.end()) return it->second;
   auto text = ReadFile(file);
   if (!text) return nullptr;
-  try {
-    auto j = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
-    s.json[key] = j;
-    return j;
-  } catch (const nlohmann::json::parse_error& e) {
-    log::Error("{0}: not valid JSON: {1}", shownName, e.what());
-    return nullptr;
-  }
+  return s.json[key] = ParseJson(*text, shownName);
 }
 
 }  // namespace
+
+std::shared_ptr<const nlohmann::json> ParseJson(std::string_view text, const std::string& shownName) {
+  try {
+    return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+  } catch (const nlohmann::json::exception& e) {  // bad syntax, and numbers beyond a double (out_of_range)
+    log::Error("{0}: not valid JSON: {1}", ShortText(shownName, 200), ShortText(e.what(), 200));
+    return nullptr;
+  }
+}
 
 void SetAssetsDir(const fs::path& dir) {
   S().assets = dir;

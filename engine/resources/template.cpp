@@ -1,6 +1,8 @@
 #include "engine/resources/template.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,7 @@ using nlohmann::json;
 std::string g_lastError;
 constexpr int kMaxInstanceDepth = 16;  // nesting of template instances, to stop self-including templates
 constexpr int kMaxNodeDepth = 128;     // nesting of nodes of any kind, to keep the builder's stack small
+constexpr uint64_t kMaxObjects = 20000;  // objects one instantiation may make: far above any level's
 int g_instanceDepth = 0;
 int g_nodeDepth = 0;
 
@@ -195,6 +198,46 @@ GameObject* BuildNode(const json& node, TemplateReader& r, const std::string& pa
   return go;
 }
 
+// How many objects building a node would make, counted before anything is built, so a file
+// that multiplies templates (six instances of a template of six instances, seven deep) is
+// refused at once instead of building for minutes. Each template is counted once; counts
+// stop just past the limit; nesting that the builder refuses anyway is left to it.
+class ObjectCount {
+ public:
+  uint64_t Node(const json& node, int depth = 0) {
+    if (!node.is_object() || depth >= kMaxNodeDepth) return 0;
+    uint64_t n = 1;
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) n = Template(t->get<std::string>(), depth);
+    if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
+      for (const json& child : *ch) {
+        n = Capped(n + Node(child, depth + 1));
+        if (n > kMaxObjects) break;
+      }
+    return n;
+  }
+
+ private:
+  static uint64_t Capped(uint64_t n) { return std::min(n, kMaxObjects + 1); }
+  uint64_t Template(const std::string& path, int depth) {
+    if (auto it = counted_.find(path); it != counted_.end()) return it->second;
+    auto data = Resources::LoadTemplate(path);
+    if (!data) return 0;
+    counted_[path] = 0;  // a template that includes itself adds nothing while it is counted
+    return counted_[path] = Node(*data, depth);
+  }
+  std::map<std::string, uint64_t> counted_;
+};
+
+bool TooManyObjects(uint64_t objects, const std::string& file, const std::string& path) {
+  if (objects <= kMaxObjects) return false;
+  TemplateReader r;
+  r.file = file;
+  r.Fail(path, "would make more than " + std::to_string(kMaxObjects) + " objects; nothing was built");
+  g_lastError = r.error;
+  log::Error("{0}", r.error);
+  return true;
+}
+
 GameObject* Finish(GameObject* go, TemplateReader& r) {
   Engine& e = Engine::Get();
   if (r.failed()) {
@@ -214,6 +257,7 @@ GameObject* Finish(GameObject* go, TemplateReader& r) {
 bool Exists(const std::string& path) { return Resources::Find(path, ".json").has_value(); }
 
 GameObject* InstantiateJson(const json& node, const std::string& file, Transform* parent) {
+  if (TooManyObjects(ObjectCount().Node(node), file, "")) return nullptr;
   Engine::Get().BeginBuild();
   TemplateReader r;
   r.file = file;
@@ -237,6 +281,10 @@ bool InstantiateScene(const std::string& name, const json& scene) {
     log::Error("{0}: /objects: expected an array of objects", file);
     return false;
   }
+  ObjectCount count;
+  uint64_t objects = 0;
+  for (const json& obj : *objs) objects = std::min(objects + count.Node(obj), kMaxObjects + 1);
+  if (TooManyObjects(objects, file, "/objects")) return false;
   // Every object of the scene exists before any of their hooks run, so a component's
   // creation hook can find the scene's other objects whatever their order in the file.
   Engine& e = Engine::Get();

@@ -10,7 +10,9 @@ namespace eng::sdk::DeploySettings {
 std::optional<std::string> Get(const std::string& field) {
   auto json = Resources::LoadJson("Settings/deploy", ".json");
   if (!json) {
-    log::Error("{0}: missing or unreadable; field \"{1}\" has no value", kFile, field);
+    // A file that is there but does not parse has said so in its own line, once.
+    if (!Resources::Find("Settings/deploy", ".json"))
+      log::Error("{0}: missing or unreadable; field \"{1}\" has no value", kFile, field);
     return std::nullopt;
   }
   auto it = json->find(field);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -67,11 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{"autoplay --level 3 --pulls 1 --pull-gap -1", "--pull-gap"},
                       BadFlag{"autoplay --level 3 --pulls 1 --pull-gap soon", "--pull-gap"},
                       BadFlag{"check-levels --seeds 0", "--seeds"}, BadFlag{"check-levels --jobs many", "--jobs"},
-                      BadFlag{"--headless --until never", "--until"},
-                      BadFlag{"--signal", "--signal"}, BadFlag{"--signal ''", "--signal needs a file name"},
+                      BadFlag{"--headless --until never", "--until"}, BadFlag{"--signal", "--signal"},
+                      BadFlag{"--signal ''", "--signal needs a file name"},
                       BadFlag{"skin-pictures --out pics --size 8", "--size"},
                       BadFlag{"skin-pictures --out pics --size big", "--size"},
-                      BadFlag{"skin-pictures --size 64", "--out DIR is needed"}));
+                      BadFlag{"skin-pictures --size 64", "--out DIR is needed"},
+                      BadFlag{"--headless --show-ad rewarded --ad-time nan", "--ad-time"},
+                      BadFlag{"--headless --show-ad rewarded --ad-time -nan", "--ad-time"},
+                      BadFlag{"--headless --show-ad rewarded --ad-time inf", "--ad-time"},
+                      // A line break in a value is shown escaped, never as a second line.
+                      BadFlag{"--headless --ads \"$(printf 'x\\nerror: forged')\"", "got 'x\\nerror: forged'"},
+                      BadFlag{"--headless --until \"$(printf 'x\\nerror: forged')\"", "got 'x\\nerror: forged'"},
+                      BadFlag{"--headless --show-ad \"$(printf 'x\\nerror: forged')\"", "got 'x\\nerror: forged'"},
+                      BadFlag{"--headless --show-ad rewarded --ad-time \"$(printf '1\\nerror: forged')\"",
+                              "got '1\\nerror: forged'"}));
 
 TEST(CommandLineTest, HelpListsTheFlags) {
   Result r = RunBinary("--help");
@@ -193,6 +204,47 @@ TEST(CommandLineTest, ToolsLeaveNothingInTheTempFolder) {
   std::filesystem::remove(out);
   std::filesystem::remove_all(pictures);
   std::filesystem::remove_all(tmp);
+}
+
+std::vector<std::string> ErrorLines(const std::string& output) {
+  std::vector<std::string> errors;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("error: ", 0) == 0) errors.push_back(line);
+  return errors;
+}
+
+// Pictures that do not fit on the disk are never reported as written: the run fails in one
+// line naming the file, and the pictures that were there stay as they were. A file-size limit
+// (with its signal ignored, so writes fail as on a full disk) and /dev/full stand in for a
+// full disk.
+TEST(CommandLineTest, PicturesThatDoNotFitOnTheDiskFailTheRunAndKeepTheOldOnes) {
+  Result r = RunBinary("screenshot --level 1 --frames 2 --out /dev/full");
+  EXPECT_EQ(r.status, 1) << r.output;
+  std::vector<std::string> errors = ErrorLines(r.output);
+  ASSERT_EQ(errors.size(), 1u) << r.output;
+  EXPECT_EQ(errors[0].rfind("error: /dev/full: cannot write the PNG file: ", 0), 0u) << errors[0];
+  EXPECT_EQ(r.output.find("written"), std::string::npos) << r.output;
+
+  const auto dir = std::filesystem::temp_directory_path() / ("mf-cli-full-disk-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Balls");
+  const auto old = dir / "Balls" / "Ball-0.png";
+  std::ofstream(old) << "the committed picture";
+  r = RunBinary("sh -c \"trap '' XFSZ; ulimit -f 2; exec " + std::string(MF_BINARY) +
+                    " skin-pictures --size 128 --out " + dir.string() + "\"",
+                false);
+  EXPECT_EQ(r.status, 1) << r.output;
+  errors = ErrorLines(r.output);
+  ASSERT_EQ(errors.size(), 1u) << r.output;
+  EXPECT_NE(errors[0].find(old.string() + ": cannot write the PNG file: "), std::string::npos) << errors[0];
+  EXPECT_EQ(r.output.find("written"), std::string::npos) << r.output;
+  std::ifstream in(old);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "the committed picture");
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    EXPECT_TRUE(e.is_directory() || e.path() == old) << "left behind: " << e.path();
+  std::filesystem::remove_all(dir);
 }
 
 // A screenshot of the level in play presses its --then buttons too (the shop, the settings):

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,7 @@ struct Outcome {
   bool signalled = false;
   int status = -1;
   std::vector<std::string> errors;  // "error: " lines, less the end-of-level screens not built yet
+  std::vector<std::string> warnings;
   std::string output;
 };
 
@@ -36,6 +38,7 @@ Outcome RunBinary(const std::string& env, const std::string& args) {
   for (std::string line; std::getline(lines, line);) {
     bool screenNotBuilt = line.find("\"Prefabs/UI/Level ") != std::string::npos;
     if (line.rfind("error: ", 0) == 0 && !screenNotBuilt) r.errors.push_back(line);
+    if (line.rfind("warning: ", 0) == 0) r.warnings.push_back(line);
   }
   return r;
 }
@@ -141,6 +144,111 @@ TEST_F(HostileAssetsTest, GiftTableHeaderOfAHundredThousandRepeatedFields) {
   for (const std::string& e : r.errors) EXPECT_LT(e.size(), 400u) << e.substr(0, 400);
 }
 
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream os;
+  os << in.rdbuf();
+  return os.str();
+}
+
+// Asset files spoiled in ways that once aborted the run, kept it building for minutes or were
+// echoed whole: each is said in one short line naming the file, once.
+struct SpoiledAssets {
+  const char* name;
+  std::function<void(const fs::path& assets)> spoil;
+  std::string sceneObject;  // one more object in the in-game scene, "" for none
+  std::string mentions;
+  int status;
+  bool warning = false;  // said as a warning rather than an error
+};
+
+// Test names and failure messages show the case's name, never its bytes.
+void PrintTo(const SpoiledAssets& c, std::ostream* os) { *os << c.name; }
+
+class HostileAssetFilesTest : public HostileAssetsTest, public ::testing::WithParamInterface<SpoiledAssets> {};
+
+TEST_P(HostileAssetFilesTest, AreOneShortLineNamingTheFile) {
+  const SpoiledAssets& c = GetParam();
+  if (c.spoil) c.spoil(assets);
+  if (!c.sceneObject.empty()) AddSceneObject(c.sceneObject);
+  Outcome r = Play();
+  EXPECT_FALSE(r.signalled) << r.output.substr(0, 2000);
+  EXPECT_EQ(r.status, c.status) << r.output.substr(0, 2000);
+  const std::vector<std::string>& said = c.warning ? r.warnings : r.errors;
+  ASSERT_EQ(said.size(), 1u) << r.output.substr(0, 2000);
+  EXPECT_NE(said[0].find(c.mentions), std::string::npos) << said[0].substr(0, 400);
+  if (c.warning) {
+    EXPECT_TRUE(r.errors.empty()) << r.errors[0].substr(0, 400);
+  }
+  std::istringstream lines(r.output);
+  for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+}
+
+void ReplaceFirst(const fs::path& file, const std::string& what, const std::string& with) {
+  std::string text = ReadText(file);
+  const size_t at = text.find(what);
+  ASSERT_NE(at, std::string::npos) << what << " is not in " << file;
+  std::ofstream(file, std::ios::binary) << text.replace(at, what.size(), with);
+}
+
+fs::path LevelOne(const fs::path& assets) { return assets / "Resources/Prefabs/Level/Level 1.json"; }
+
+void NumberBeyondADouble(const fs::path& assets) {
+  ReplaceFirst(LevelOne(assets), "\"friction\": 0.3", "\"friction\": 1e309");
+}
+
+void DeploymentSettingsCutShort(const fs::path& assets) {
+  std::ofstream(assets / "Resources/Settings/deploy.json") << "{\"adsAppKey\": ";
+}
+
+void GiftTypeOfFiveMegabytes(const fs::path& assets) {
+  ReplaceFirst(assets / "Resources/Data/Gift.csv", "0,Ball,", "0," + std::string(5 << 20, 'B') + ",");
+}
+
+// Templates F0 to F6, each of six instances of the next, and F6 of six balls: 279,936 balls
+// with their physics bodies.
+void FanOutTemplates(const fs::path& assets) {
+  const fs::path folder = assets / "Resources/Prefabs/Fan";
+  fs::create_directories(folder);
+  for (int k = 0; k < 7; ++k) {
+    const std::string next = k < 6 ? "Prefabs/Fan/F" + std::to_string(k + 1) : "Prefabs/Balls/Ball 0";
+    json node = {{"name", "F" + std::to_string(k)}, {"children", json::array()}};
+    for (int i = 0; i < 6; ++i) node["children"].push_back({{"template", next}});
+    std::ofstream(folder / ("F" + std::to_string(k) + ".json")) << node.dump();
+  }
+}
+
+void TenThousandBowls(const fs::path& assets) {
+  json level = json::parse(ReadText(LevelOne(assets)));
+  json& bowls = level["components"][0]["Bowls"];
+  ASSERT_TRUE(bowls.is_array());
+  const json first = bowls[0];
+  while (bowls.size() < 10000) bowls.push_back(first);
+  std::ofstream(LevelOne(assets)) << level.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileAssetFilesTest,
+    ::testing::Values(
+        SpoiledAssets{"number_beyond_a_double", NumberBeyondADouble, "",
+                      "Prefabs/Level/Level 1.json: not valid JSON: [json.exception.out_of_range.406] number overflow",
+                      0},
+        SpoiledAssets{"deployment_settings_cut_short", DeploymentSettingsCutShort, "",
+                      "Settings/deploy.json: not valid JSON", 0},
+        SpoiledAssets{"six_fold_templates_seven_deep", FanOutTemplates, json{{"template", "Prefabs/Fan/F0"}}.dump(),
+                      "Scenes/InGame.json: /objects: would make more than 20000 objects", 1},
+        SpoiledAssets{"ten_thousand_bowls", TenThousandBowls, "",
+                      "Prefabs/Level/Level 1.json: /components/0/Bowls: 10000 entries, more than the 1000", 0},
+        SpoiledAssets{"material_name_of_two_megabytes", nullptr,
+                      json{{"components", json::array({{{"type", "MeshRenderer"},
+                                                        {"mesh", "Box"},
+                                                        {"material", std::string(2 << 20, 'm') + "\nerror: forged"}}})}}
+                          .dump(),
+                      "... (" + std::to_string((2 << 20) + 14) + " characters)\" not found", 0, true},
+        SpoiledAssets{"gift_table_field_of_five_megabytes", GiftTypeOfFiveMegabytes, "",
+                      "Data/Gift line 2: field \"type\" holds \"BBB", 0}),
+    [](const ::testing::TestParamInfo<SpoiledAssets>& i) { return std::string(i.param.name); });
+
 struct BadScene {
   const char* name;
   std::string scene;
@@ -175,7 +283,8 @@ TEST(HostileFlagTest, SceneThatIsNotThereIsOneLineAndExitOne) {
 
 TEST(HostileFlagTest, EchoedArgumentsAreCutToAReadableLength) {
   const std::string huge(100000, '7');
-  for (const std::string& args : {"--frames x" + huge, "--" + huge, "--window " + huge, "fly" + huge}) {
+  for (const std::string& args : {"--frames x" + huge, "--" + huge, "--window " + huge, "fly" + huge, "--ads " + huge,
+                                  "--until " + huge, "--show-ad " + huge, "--show-ad rewarded --ad-time " + huge}) {
     Outcome r = RunBinary("", args);
     EXPECT_EQ(r.status, 2) << args.substr(0, 20);
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args.substr(0, 20);

@@ -320,6 +320,11 @@ TEST_P(UserDataMend, LoadCopesAndNamesTheKey) {
   if (*c.loggedKey) {
     EXPECT_EQ(LogCount(c.loggedKey), 1) << c.name;
     EXPECT_EQ(logLines.size(), 1u) << c.name;
+    // A stored text is echoed on one readable line, whatever it holds.
+    for (const std::string& l : logLines) {
+      EXPECT_EQ(l.find('\n'), std::string::npos) << l.substr(0, 200);
+      EXPECT_LT(l.size(), 300u) << l.substr(0, 200);
+    }
   } else {
     EXPECT_TRUE(logLines.empty()) << logLines.front();
   }
@@ -335,6 +340,15 @@ INSTANTIATE_TEST_SUITE_P(
     UserData, UserDataMend,
     ::testing::Values(MendCase{"haptic_yes", [] { S::SetString("usr_haptic", "yes"); }, "usr_haptic",
                                [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
+                      MendCase{"haptic_forging_a_second_line", [] { S::SetString("usr_haptic", "yes\nerror: forged"); },
+                               "usr_haptic", [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
+                      MendCase{"haptic_ten_megabytes", [] { S::SetString("usr_haptic", std::string(10 << 20, 'y')); },
+                               "usr_haptic", [](const UserManager& u) { EXPECT_TRUE(u.AvailableHaptic()); }},
+                      MendCase{"reward_five_megabytes",
+                               [] {
+                                 Rewards(1, {{1, std::string(5 << 20, 'x')}});
+                               },
+                               "usr_myReward_1", [](const UserManager& u) { EXPECT_TRUE(u.MyReward().empty()); }},
                       MendCase{"sound_empty", [] { S::SetString("usr_sound", ""); }, "usr_sound",
                                [](const UserManager& u) { EXPECT_TRUE(u.IsSound()); }},
                       MendCase{"reviewed_number", [] { S::SetString("usr_reviewed", "1"); }, "usr_reviewed",

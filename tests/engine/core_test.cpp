@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/short_text.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -187,6 +188,38 @@ TEST(RandomTest, RangesAndSeeding) {
   }
   EXPECT_TRUE(sawTop);
   EXPECT_EQ(eng::Random::Range(4, 4), 4);
+}
+
+// Values from outside echoed in a message: one line however they are made, and a readable length.
+TEST(ShortTextTest, KeepsEchoedValuesOnOneShortLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain", "ready", "ready"},
+      {"a line break forging a line", "x\nerror: forged", "x\\nerror: forged"},
+      {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
+      {"other control characters", std::string("n\0l\x1b[2J\x7f", 8), "n\\x00l\\x1B[2J\\x7F"},
+      {"just at the limit", std::string(60, 'a'), std::string(60, 'a')},
+      {"long", std::string(120000, 'a'), std::string(60, 'a') + "... (120000 characters)"},
+      {"a letter at the cut stays whole", std::string(59, 'a') + "\xC3\xA9" + "zz",
+       std::string(59, 'a') + "\xC3\xA9" + "... (63 characters)"},
+      {"escapes count towards the limit", std::string(40000, '\n'),
+       [] {
+         std::string s;
+         for (int i = 0; i < 30; ++i) s += "\\n";
+         return s + "... (40000 characters)";
+       }()},
+      // Not UTF-8: cut a letter's worth past the limit, not at the end of the run.
+      {"bytes that never end a letter", std::string(100000, '\x80'),
+       std::string(63, '\x80') + "... (100000 characters)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(eng::ShortText(c.text), c.shown);
+  }
 }
 
 }  // namespace

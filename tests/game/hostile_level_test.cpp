@@ -48,6 +48,35 @@ TEST_F(HostileLevelTest, PlainChildrenNestTooDeepIsOneError) {
   Frames(1);
 }
 
+// Files that would make more objects than any level holds are refused before the first one exists.
+TEST_F(HostileLevelTest, TemplatesThatMakeTooManyObjectsBuildNothing) {
+  json wide = {{"children", json::array()}};
+  for (int i = 0; i < 20000; ++i) wide["children"].push_back(json::object());
+  json bowls = {{"template", "Prefabs/Level/Level 1"}, {"override", {{"Level", {{"Bowls", json::array()}}}}}};
+  for (int i = 0; i < 1001; ++i) bowls["override"]["Level"]["Bowls"].push_back(Bowls({3})[0]);
+  struct Case {
+    const char* file;
+    json node;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"Wide.json", wide, "Wide.json: /: would make more than 20000 objects; nothing was built"},
+      {"Bottles.json", bowls, "Bottles.json: /override/Level/Bowls: 1001 entries, more than the 1000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    errors.clear();
+    const size_t before = eng::Engine::Get().objectCount();
+    EXPECT_EQ(eng::Templates::InstantiateJson(c.node, c.file), nullptr);
+    Frames(1);
+    EXPECT_EQ(eng::Engine::Get().objectCount(), before);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+  }
+  // Just inside the limit the same file builds.
+  wide["children"].erase(wide["children"].begin());
+  EXPECT_NE(eng::Templates::InstantiateJson(wide, "Wide.json"), nullptr) << eng::Templates::LastError();
+}
+
 TEST_F(HostileLevelTest, TemplatesAsDeepAsTheGamesOwnStillBuild) {
   json node = {{"name", "Leaf"}};
   for (int i = 0; i < 60; ++i) node = json{{"name", "N" + std::to_string(i)}, {"children", json::array({node})}};
