@@ -318,6 +318,32 @@ def hand_pointing(side):
                 {"type": "HandPointing"}, children=[ring, hand])
 
 
+def guide():
+    """The first-time guide: a hand that drags a pin along a dotted trail, and one line under
+    the HUD. The code puts "Pointer" and the trail's dots over world points; nothing here
+    takes the pointer, so the pin under the hand is pressed as usual."""
+    dots = [node("Dot %d" % i, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (14, 14)), image("UI/Circle", "#FFFFFF99"))
+            for i in range(1, 6)]
+    # The icon's finger points up-left (a hand from the lower right); mirrored for a pull to the left.
+    hand = node("Hand", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1, 1)), children=[
+        node("Shadow", rect((0.5, 0.5), (0.5, 0.5), (64, -72), (150, 150)), image("UI/Icon/Hand", "#00000040", preserveAspect=True)),
+        node("Image", rect((0.5, 0.5), (0.5, 0.5), (58, -58), (150, 150)), image("UI/Icon/Hand", WHITE, preserveAspect=True)),
+    ])
+    pointer = node("Pointer", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (10, 10)), {"type": "CanvasGroup", "alpha": 0,
+                                                                             "blocksRaycasts": False}, children=[
+        node("Ring", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (54, 54)), image("UI/Circle", "#FFFFFF70"), active=False),
+        hand,
+    ])
+    caption = panel("Caption", rect((0.5, 1), (0.5, 1), (0, -284), (470, 80)), color="#FFFFFFE8", radius=0.45,
+                    raycast=False, children=[
+                        node("Text", stretch(24, 6, 24, 6), text("Drag the pin!", 46, INK, shadow=False))])
+    return node("Guide", stretch(), {"type": "UIGuide"}, children=[
+        node("Trail", stretch(), children=dots),
+        node("Safe", stretch(), {"type": "SafeArea"}, children=[caption]),
+        pointer,
+    ])
+
+
 # ---------------------------------------------------------------------------- gift box
 def gift_box_filled():
     bottom = lambda y, w, h: rect((0.5, 0), (0.5, 0), (0, y), (w, h))
@@ -512,3 +538,4 @@ if __name__ == "__main__":
     write("GiftBoxFilled", gift_box_filled())
     write("GiftBoxOpen", gift_box_open())
     write("Store", store())
+    write("Guide", guide())
