@@ -402,11 +402,17 @@ SHOP_COLUMNS, SHOP_CELLS = 3, 12  # the default skin, the gift skins, then locke
 
 def shop_cell(i, group_path, kind):
     """One cell: its face (the toggle's look), the available look with the chosen frame and
-    badge, the picture with its "LOCKED" caption, and the padlock."""
+    badge, the picture with the caption a locked cell shows (how to win it), the padlock, and
+    the empty slot of a cell with no skin behind it yet ("Coming soon")."""
     check = node("Checkmark", stretch(-6, -6, -6, -6), children=[
         node("Frame", stretch(), image("UI/Ring", GREEN, sliced=0.5)),
         node("Badge", rect((1, 1), (0.5, 0.5), (-20, -20), (46, 46)), image("UI/Circle", GREEN), children=[
             node("Icon", rect((0.5, 0.5), None, (0, 0), (32, 32)), image("UI/Icon/Check", WHITE, preserveAspect=True))]),
+    ], active=False)
+    soon = node("Image (Soon)", stretch(), image("UI/Rounded", "#F6F8FD", sliced=0.5), children=[
+        node("Frame", stretch(), image("UI/Ring", "#D3DAEA", sliced=0.5)),
+        node("Text", stretch(14, 14, 14, 14), text("Coming soon", 30, "#98A3BD", shadow=False, wrap=True,
+                                                   lineSpacing=0.95)),
     ], active=False)
     return node("Cell %d" % i, rect(size=(160, 160)), image("UI/Rounded", "#E3E8F5", sliced=0.5, raycast=True),
                 {"type": "Toggle", "isOn": False, "group": group_path, "onValueChanged": []},
@@ -415,10 +421,14 @@ def shop_cell(i, group_path, kind):
                     node("Image (Release)", stretch(), image("UI/Rounded", WHITE, sliced=0.5), children=[check]),
                     node("Image (item)", rect((0.5, 0.5), None, (0, 6), (116, 116)),
                          image("Atlas/InGame/ShopItem/%ss/%s-0" % (kind, kind), WHITE, preserveAspect=True), children=[
-                             node("Text", rect((0.5, 0), (0.5, 0.5), (0, -12), (150, 34)),
-                                  text("LOCKED", 26, INK_SOFT, shadow=False), active=False)]),
-                    node("Image (Lock)", rect((0.5, 0.5), None, (0, 14), (64, 64)),
+                             node("Text", rect((0.5, 0), (0.5, 0.5), (0, -3), (150, 54)),
+                                  image("UI/Rounded", "#FFFFFFD0", sliced=0.35), active=False, children=[
+                                      node("Label", stretch(4, 2, 4, 2),
+                                           text("Win it from a gift box", 23, INK, shadow=False, wrap=True,
+                                                lineSpacing=0.92))])]),
+                    node("Image (Lock)", rect((0.5, 0.5), None, (0, 22), (58, 58)),
                          image("UI/Icon/Lock", "#5E5A7A", preserveAspect=True), active=False),
+                    soon,
                 ])
 
 

@@ -86,7 +86,9 @@ void PrintTo(const CellCase& c, std::ostream* os) { *os << c.tab << " won " << c
 class ShopCells : public ShopFlow, public ::testing::WithParamInterface<CellCase> {};
 
 // The default cell, then the gift table's skins of the kind (reward numbers 1..6 in the
-// game's table), then cells with no skin: everything past the skins won is locked.
+// game's table), then cells with no skin: everything past the skins won is locked. A locked
+// skin shows its greyed picture, the padlock and how to win it; a cell with no skin behind
+// it shows the "Coming soon" slot instead, without padlock or picture.
 TEST_P(ShopCells, FollowTheGiftTableAndTheSkinsWon) {
   const CellCase c = GetParam();
   const bool ball = std::string(c.tab) == "Ball";
@@ -106,11 +108,21 @@ TEST_P(ShopCells, FollowTheGiftTableAndTheSkinsWon) {
     EXPECT_EQ(cell->index(), expectIndex);
     EXPECT_EQ(cell->stType(), c.tab);
     const bool locked = expectIndex < 0 || expectIndex > c.won;
+    const bool soon = expectIndex < 0;
     EXPECT_EQ(cell->IsLock(), locked);
+    EXPECT_EQ(cell->IsComingSoon(), soon);
     EXPECT_EQ(cell->toggle->IsInteractable(), !locked) << "a locked cell cannot be chosen";
-    EXPECT_EQ(Shown(cell->goLock.get()), locked);
+    EXPECT_EQ(Shown(cell->goLock.get()), locked && !soon);
     EXPECT_EQ(Shown(cell->goRelease.get()), !locked);
-    EXPECT_EQ(Shown(cell->itemImg->gameObject().FindChild("Text")), locked);
+    EXPECT_EQ(Shown(cell->goSoon.get()), soon);
+    EXPECT_EQ(Shown(&cell->itemImg->gameObject()), !soon);
+    eng::GameObject* caption = cell->itemImg->gameObject().FindChild("Text");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(Shown(caption), locked && !soon);
+    EXPECT_EQ(caption->GetComponentInChildren<eng::ui::Text>(true)->text, "Win it from a gift box");
+    if (soon) {
+      EXPECT_EQ(cell->goSoon->FindChild("Text")->GetComponent<eng::ui::Text>()->text, "Coming soon");
+    }
     EXPECT_EQ(cell->itemImg->sprite, locked ? ShopLockPicture(c.tab) : ShopItemPicture(c.tab, expectIndex));
     EXPECT_EQ(cell->itemImg->color, locked ? lockTint : eng::Color(1.0f));
     EXPECT_EQ(cell->toggle->isOn, expectIndex == c.selected) << "the stored choice is the cell switched on";
