@@ -1,7 +1,8 @@
 // The shop on the real game, headless: opened from the HUD and worked through the interface's
 // pointer path. Its cells follow the gift table and the skins won so far; choosing a cell
-// stores the choice at once; closing after a change builds the level in play again with the
-// new balls and pins, and closing without one only closes.
+// stores the choice at once; the mouse wheel and a fling scroll the grid; closing after a
+// change builds the level in play again with the new balls and pins, and closing without one
+// only closes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "app/autoplay.h"
 #include "app/autoplay_then.h"
 #include "data/user_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_pointer.h"
 #include "engine/store/store.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
@@ -213,6 +216,57 @@ TEST_F(ShopFlow, ClosingWithoutAChangeOrAfterChoosingTheOldSkinAgainOnlyCloses) 
   Frames(2);
   EXPECT_EQ(Shop::Inst(), nullptr);
   EXPECT_EQ(GameManager::Inst()->level(), before) << "back to the skin it opened with: nothing to rebuild";
+}
+
+// The grid is taller than its view: the mouse wheel over it and a finger's fling both move
+// it, within its ends, and neither chooses a cell.
+TEST_F(ShopFlow, TheWheelAndAFlingScrollTheGrid) {
+  StartWith(6, 0);
+  Shop* shop = OpenFromHud();
+  ASSERT_NE(shop, nullptr);
+  eng::ui::ScrollRect* grid = shop->_scrollList[0].get();
+  auto* content = grid->content.get();
+  ASSERT_GT(grid->Range().y, 100.0f) << "more cells than the view shows";
+  ShopNode* last = Cells(shop).back();
+  glm::vec4 view;
+  ASSERT_TRUE(eng::ui::System().ScreenRect(&grid->gameObject(), view));
+  const glm::vec2 centre(view.x + view.z * 0.5f, view.y + view.w * 0.5f);
+  auto lastCellShown = [&] {
+    eng::ui::System().Refresh();
+    glm::vec4 cell;
+    return eng::ui::System().ScreenRect(&last->gameObject(), cell) && cell.y >= view.y - 1.0f;
+  };
+  EXPECT_FALSE(lastCellShown());
+
+  eng::Input::FeedWheel(centre, {0.0f, -1.0f});  // one notch towards the player
+  Frames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, grid->scrollSensitivity);
+  eng::Input::FeedWheel(centre, {0.0f, -20.0f});
+  Frames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, grid->Range().y) << "down to the last row, no further";
+  EXPECT_TRUE(lastCellShown());
+  eng::Input::FeedWheel(centre, {0.0f, 20.0f});
+  Frames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0.0f) << "and back to the top";
+  // The wheel over the done button below the grid scrolls nothing.
+  glm::vec4 done;
+  ASSERT_TRUE(eng::ui::System().ScreenRect(shop->gameObject().FindChild("Panel/Button (done)"), done));
+  eng::Input::FeedWheel({done.x + done.z * 0.5f, done.y + done.w * 0.5f}, {0.0f, -1.0f});
+  Frames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0.0f);
+
+  // A quick flick upwards on a cell over a third of the way, let go: the grid glides on
+  // after the finger has left.
+  const float flick = grid->Range().y / 3.0f * eng::ui::System().pixelsPerUnit(&grid->gameObject());
+  eng::ScriptedPointer finger;
+  finger.PressScreen(centre).MoveScreen(centre + glm::vec2(0.0f, flick), 6).Release();
+  finger.Run(1.0f / 60.0f);
+  const float released = content->anchoredPosition.y;
+  EXPECT_GT(released, 0.0f);
+  Frames(20);
+  EXPECT_GT(content->anchoredPosition.y, released) << "the fling carries the grid on";
+  EXPECT_LE(content->anchoredPosition.y, grid->Range().y + 1e-3f);
+  EXPECT_EQ(UserManager::Inst()->SelectedBall(), 0) << "scrolling chooses nothing";
 }
 
 TEST_F(ShopFlow, AutoplayChoosesAnUnlockedSkinAndRefusesALockedOne) {
