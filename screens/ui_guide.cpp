@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/format.h"
 #include "engine/resources/registry.h"
 #include "engine/resources/template.h"
 #include "engine/ui/canvas.h"
@@ -101,7 +100,8 @@ void UIGuide::Place() {
   if (eng::GameObject* hand = pointer->FindChild("Hand")) {
     const float sx = hand->transform().localScale().x < 0.0f ? -1.0f : 1.0f;
     const float press = pressed ? Smooth((t - kAppear) / (kPressEnd - kAppear)) : 0.0f;
-    if (auto* rt = hand->GetComponent<eng::ui::RectTransform>()) rt->anchoredPosition = {sx * 10.0f * (1.0f - press), -10.0f * (1.0f - press)};
+    if (auto* rt = hand->GetComponent<eng::ui::RectTransform>())
+      rt->anchoredPosition = {sx * 10.0f * (1.0f - press), -10.0f * (1.0f - press)};
   }
   if (eng::GameObject* ring = pointer->FindChild("Ring")) ring->SetActive(pressed);
 }

@@ -197,17 +197,16 @@ TEST_P(GuideDesign, AnUnusableEntryIsNamedInOneLineAndTheLevelPlaysWithoutAGuide
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, GuideDesign,
-    ::testing::Values(
-        BadGuide{"not_an_object", R"("pin")",
-                 "Prefabs/Level/Design.json: level 1 guide is not an object of kind, pin and caption"},
-        BadGuide{"no_kind", R"({ "pin": 1, "caption": "Drag the pin!" })",
-                 "Prefabs/Level/Design.json: level 1 guide kind is not a name of a kind of piece"},
-        BadGuide{"pin_zero", R"({ "kind": "pin", "pin": 0, "caption": "Drag the pin!" })",
-                 "Prefabs/Level/Design.json: level 1 guide pin is not a pin number from 1"},
-        BadGuide{"pin_beyond_the_level", R"({ "kind": "pin", "pin": 3, "caption": "Drag the pin!" })",
-                 "Prefabs/Level/Design.json: level 1 guide pin 3 is not a pin of the level (it has 1)"},
-        BadGuide{"caption_not_text", R"({ "kind": "pin", "pin": 1, "caption": 7 })",
-                 "Prefabs/Level/Design.json: level 1 guide caption is not a text"}),
+    ::testing::Values(BadGuide{"not_an_object", R"("pin")",
+                               "Prefabs/Level/Design.json: level 1 guide is not an object of kind, pin and caption"},
+                      BadGuide{"no_kind", R"({ "pin": 1, "caption": "Drag the pin!" })",
+                               "Prefabs/Level/Design.json: level 1 guide kind is not a name of a kind of piece"},
+                      BadGuide{"pin_zero", R"({ "kind": "pin", "pin": 0, "caption": "Drag the pin!" })",
+                               "Prefabs/Level/Design.json: level 1 guide pin is not a pin number from 1"},
+                      BadGuide{"pin_beyond_the_level", R"({ "kind": "pin", "pin": 3, "caption": "Drag the pin!" })",
+                               "Prefabs/Level/Design.json: level 1 guide pin 3 is not a pin of the level (it has 1)"},
+                      BadGuide{"caption_not_text", R"({ "kind": "pin", "pin": 1, "caption": 7 })",
+                               "Prefabs/Level/Design.json: level 1 guide caption is not a text"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
