@@ -179,6 +179,7 @@ bool WindowedGame::Open() {
   eng::Platform::UseSystemLinkOpener(true);  // the rating button opens the store page
   opened_ = true;
   p_->window.onPointer = [](glm::vec2 at, bool pressed) { eng::Input::FeedPointer(at, pressed); };
+  p_->window.onWheel = [](glm::vec2 at, glm::vec2 notches) { eng::Input::FeedWheel(at, notches); };
   p_->window.onAppPause = [](bool paused) { eng::Application::SetPaused(paused); };
   p_->window.onText = [](const std::string& text) {
     if (auto* ui = eng::Engine::Get().FindSystem<eng::ui::UiSystem>()) ui->FeedText(text);

@@ -9,6 +9,8 @@
 // screens above implement it without any of its callers including screens/.
 #pragma once
 
+#include <string>
+
 #include <glm/vec3.hpp>
 
 namespace eng {
@@ -54,6 +56,12 @@ class GameScreens {
   virtual void RemoveHintHand() {}
   // Shows the hint hand pointing from `side` at a world point.
   virtual void ShowHintHand(HandSide side, const glm::vec3& targetPos) {}
+  // Shows the first-time guide of the level `owner`: a hand dragging from the world point
+  // `from` to `to`, over and over, and `caption` under the HUD. It goes with its level.
+  virtual void ShowGuide(eng::GameObject* owner, const std::string& caption, const glm::vec3& from,
+                         const glm::vec3& to) {}
+  // Takes the guide away (the player pulled a pin).
+  virtual void CloseGuide() {}
 };
 
 }  // namespace mf

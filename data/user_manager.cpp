@@ -40,6 +40,8 @@ constexpr const char* kMyRewardEntry = "usr_myReward_{0}";
 constexpr const char* kClearLevel = "usr_clearLevel";
 constexpr const char* kClearCoin = "usr_clearCoin";
 constexpr const char* kClearGiftPoint = "usr_clearGiftPoint";
+// The first-time guides done: their kinds of piece, separated by ",", written when done.
+constexpr const char* kGuidesDone = "usr_guidesDone";
 
 // Save groups open (UserManager::SaveGroup) and whether a save was asked for inside them.
 int g_saveGroups = 0;
@@ -247,6 +249,7 @@ void UserManager::OnLoad() {
 
   const RewardWalk rewards = OnInitMyReward();
   ReadPendingClear();
+  ReadGuidesDone();
 
   _isChanged = false;  // loading is not a change
   {
@@ -291,6 +294,30 @@ void UserManager::SettlePendingClear() {
   // A record of another level (the level was changed since) pays nothing and goes.
   OnForgetClear();
   OnSave();
+}
+
+void UserManager::ReadGuidesDone() {
+  _guidesDone.clear();
+  const std::string text = eng::Store::GetString(kGuidesDone, "");
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find(',', at), text.size());
+    const std::string kind = Trimmed(text.substr(at, end - at));
+    if (!kind.empty() && !GuideDone(kind)) _guidesDone.push_back(kind);
+    at = end + 1;
+  }
+}
+
+bool UserManager::GuideDone(const std::string& kind) const {
+  return std::find(_guidesDone.begin(), _guidesDone.end(), kind) != _guidesDone.end();
+}
+
+void UserManager::OnGuideDone(const std::string& kind) {
+  if (kind.empty() || kind.find(',') != std::string::npos || GuideDone(kind)) return;
+  _guidesDone.push_back(kind);
+  std::string text;
+  for (const std::string& k : _guidesDone) text += (text.empty() ? "" : ",") + k;
+  eng::Store::SetString(kGuidesDone, text);
+  SaveStore();
 }
 
 void UserManager::OnKeepClear(int coins, float giftPoint) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/gift_reward_data.h"
 #include "foundation/singleton.h"
@@ -101,6 +102,11 @@ class UserManager : public GSingletonMono<UserManager> {
   // The pending clear is over (paid by the screen that moved on, or given up): the record
   // goes with the caller's next save.
   void OnForgetClear();
+  // First-time guides: whether the guide of a kind of piece ("pin", ...) has been done, and
+  // recording one as done (written at once, so it never shows again).
+  bool GuideDone(const std::string& kind) const;
+  void OnGuideDone(const std::string& kind);
+
   // Before any load: makes `level` the stored level (a tester's jump from the command line)
   // and gives up a clear still waiting to be paid, in one save.
   static void StoreLevelJump(int level);
@@ -110,6 +116,7 @@ class UserManager : public GSingletonMono<UserManager> {
   RewardWalk OnInitMyReward();
   void RepairRewards(const RewardWalk& walk);
   void ReadPendingClear();
+  void ReadGuidesDone();
   void SettlePendingClear();
   template <class V>
   void Assign(V& field, const V& value);
@@ -134,6 +141,7 @@ class UserManager : public GSingletonMono<UserManager> {
   int _selectBall = 0;
   int _selectStick = 0;
   std::optional<PendingClear> _pendingClear;
+  std::vector<std::string> _guidesDone;  // kinds, in the order their guides were done
 };
 
 }  // namespace mf

@@ -14,6 +14,8 @@ struct PellConfig {
   static constexpr int CoinMulti = 2;            // coin multiplier of the rewarded double-coin offer
   static constexpr int ShowCoinReward = 3;       // first level with the double-coin offer
   static constexpr float BtnDisplayTime = 5.0f;  // seconds before the clear screen's continue button
+  static constexpr float GuideGrabBack = 0.8f;   // first-time guide: where the hand grabs, back from the pin's head
+  static constexpr float GuideDrag = 3.0f;       // first-time guide: how far the hand drags the pin (world units)
 };
 
 }  // namespace mf

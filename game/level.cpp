@@ -11,8 +11,10 @@
 #include "foundation/pool.h"
 #include "foundation/saturating.h"
 #include "game/game_manager.h"
+#include "game/level_guide.h"
 #include "pieces/ball.h"
 #include "pieces/bowl.h"
+#include "pieces/pin.h"
 #include "services/analytics.h"
 
 namespace mf {
@@ -65,6 +67,31 @@ void Level::Start() {
   }
   OnSetBg();
   if (GameManager::Inst()->LvFailedCnt >= PellConfig::HintShow) GameScreens::Get().OpenHint();
+  OnShowGuide();
+}
+
+void Level::OnShowGuide() {
+  const std::optional<LevelGuide> guide = LevelGuide::For(GameManager::Inst()->curLv);
+  if (!guide || UserManager::Inst()->GuideDone(guide->kind)) return;
+  const std::vector<Pin*> pins = gameObject().GetComponentsInChildren<Pin>();
+  if (guide->pin > static_cast<int>(pins.size())) {
+    eng::log::Error("Prefabs/Level/Design.json: level {0} guide pin {1} is not a pin of the level (it has {2})",
+                    GameManager::Inst()->curLv, guide->pin, pins.size());
+    return;
+  }
+  // The hand grabs the stick just short of its head and drags it the way it slides out.
+  const eng::Transform& pin = pins[guide->pin - 1]->transform();
+  const glm::vec3 along = pin.up();
+  const glm::vec3 from = pin.position() - along * PellConfig::GuideGrabBack;
+  guideKind_ = guide->kind;
+  GameScreens::Get().ShowGuide(&gameObject(), guide->caption, from, from + along * PellConfig::GuideDrag);
+}
+
+void Level::OnPinPulled() {
+  if (guideKind_.empty()) return;
+  UserManager::Inst()->OnGuideDone(guideKind_);
+  guideKind_.clear();
+  GameScreens::Get().CloseGuide();
 }
 
 void Level::OnSetBg() {

@@ -1,8 +1,10 @@
 // Level: the component on a level template's root. It picks the template for the player's
 // level number, creates the bowls the template marks, colours the background and floor,
-// opens the hint panel for a player who failed the level before, and removes the whole
-// level again (giving its balls back to the pool).
+// opens the hint panel for a player who failed the level before, shows the first-time guide
+// of a kind of piece the player has not been taught yet, and removes the whole level again
+// (giving its balls back to the pool).
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -31,7 +33,17 @@ class Level : public eng::Component {
   void OnDelete();
   void OnSetBg();
 
-  void Start() override;  // level start: bowls, background, hint panel
+  void Start() override;  // level start: bowls, background, hint panel, first-time guide
+  // A pin of this level has begun to slide out: the guide shown is done.
+  void OnPinPulled();
+
+  // The kind of piece whose guide this level shows until the first pull; empty when none.
+  const std::string& guideKind() const { return guideKind_; }
+
+ private:
+  void OnShowGuide();
+
+  std::string guideKind_;
 };
 
 }  // namespace mf

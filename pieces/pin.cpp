@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/routine/routine.h"
 #include "game/game_manager.h"
+#include "game/level.h"
 #include "pieces/stick.h"
 
 namespace mf {
@@ -63,6 +64,7 @@ void Pin::OnPointerDrag() {
   dragDirX = dx > 0.0f ? EDir::Right : EDir::Left;
   dragDirY = dy > 0.0f ? EDir::Up : EDir::Down;
   if (dx == 0.0f && dy == 0.0f) return;
+  const bool wasPulled = isPull;
   glm::vec3 local = transform().localPosition();
   switch (type) {
     case EType::Ver:
@@ -86,6 +88,8 @@ void Pin::OnPointerDrag() {
   }
   transform().SetLocalPosition(local);
   lastMousePos = dragPos;
+  if (isPull && !wasPulled)
+    if (Level* lv = GameManager::Inst()->level()) lv->OnPinPulled();  // the first-time guide is done
 }
 
 void Pin::OnPointerUp() {

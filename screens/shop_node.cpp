@@ -34,6 +34,7 @@ void ShopNode::Prepare() {
   toggle = go.GetComponent<eng::ui::Toggle>();
   goRelease = go.FindChild("Image (Release)");
   goLock = go.FindChild("Image (Lock)");
+  goSoon = go.FindChild("Image (Soon)");
   goCheckMark = go.FindChild("Image (Release)/Checkmark");
   if (toggle && !listening_) {
     listening_ = true;
@@ -57,9 +58,13 @@ void ShopNode::OnNodeSet(const GiftRewardData* itemdata) {
 
 void ShopNode::SetIsLock(bool v) {
   _isLock = v;
+  const bool soon = IsComingSoon();
   if (toggle) toggle->interactable = !v;
   if (goRelease) goRelease->SetActive(!v);
-  if (goLock) goLock->SetActive(v);
+  if (goLock) goLock->SetActive(v && !soon);
+  // The empty slot covers the cell; the picture and its caption go under it.
+  if (goSoon) goSoon->SetActive(soon);
+  if (itemImg) itemImg->gameObject().SetActive(!soon);
   sprite = v ? resLock : ShopItemPicture(stType_, index_);
   itemColor = Hex(v ? "#9C98B4" : "#FFFFFF");
   if (eng::ui::Image* img = itemImg.get()) {

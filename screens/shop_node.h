@@ -1,9 +1,11 @@
 // ShopNode: one cell of the shop's grid. It shows a skin's picture and lets the player
 // choose it once the skin has come out of a gift box; a locked cell shows the lock picture
-// greyed, its "LOCKED" label and a padlock, and cannot be chosen. Choosing a cell stores the
+// greyed, a padlock and how to win it ("Win it from a gift box"), and cannot be chosen. A
+// cell with no skin behind it (index -1) is locked too but shows an empty slot reading
+// "Coming soon", so it never looks like a skin to be won. Choosing a cell stores the
 // selection at once. Cell children: "Image (item)" (the picture, with a "Text" shown while
-// locked), "Image (Release)" (the available look, with the chosen "Checkmark") and
-// "Image (Lock)".
+// locked), "Image (Release)" (the available look, with the chosen "Checkmark"),
+// "Image (Lock)" and "Image (Soon)".
 #pragma once
 #include <string>
 
@@ -33,12 +35,14 @@ class ShopNode : public eng::Component {
   void SetIndex(int i) { index_ = i; }
   bool IsLock() const { return _isLock; }
   void SetIsLock(bool v);
+  // Locked with no skin behind it: the "Coming soon" slot.
+  bool IsComingSoon() const { return _isLock && index_ < 0; }
 
   std::string resLock;
   eng::Ref<eng::ui::Image> itemImg;
   std::string sprite;  // the picture loaded last
   eng::Ref<eng::ui::Toggle> toggle;
-  eng::Ref<eng::GameObject> goRelease, goCheckMark, goLock;
+  eng::Ref<eng::GameObject> goRelease, goCheckMark, goLock, goSoon;
   eng::Color itemColor{1.0f};
 
  private:

@@ -4,6 +4,7 @@
 #include "screens/cheat.h"
 #include "screens/gift_box.h"
 #include "screens/hud_level.h"
+#include "screens/ui_guide.h"
 #include "screens/ui_hint.h"
 #include "screens/ui_level_clear.h"
 #include "screens/ui_level_fail.h"
@@ -52,6 +53,15 @@ void UiScreens::RemoveHintHand() {
 }
 
 void UiScreens::ShowHintHand(HandSide side, const glm::vec3& targetPos) { HandPointing::OnCreate(side, targetPos); }
+
+void UiScreens::ShowGuide(eng::GameObject* owner, const std::string& caption, const glm::vec3& from,
+                          const glm::vec3& to) {
+  UIGuide::OnCreate(owner, caption, from, to);
+}
+
+void UiScreens::CloseGuide() {
+  if (UIGuide* guide = UIGuide::Inst()) guide->OnClose();
+}
 
 void InstallUiScreens() {
   static UiScreens screens;

@@ -1,6 +1,7 @@
 // UiScreens: the screens' side of GameScreens. The popup root and the blur come from the
-// UiManager; the HUD, the end-of-level screens and the hint panel and hand answer for
-// themselves, and so do the gift box screens. The cheat panel comes later; until then its call finds nothing.
+// UiManager; the HUD, the end-of-level screens, the hint panel and hand and the first-time
+// guide answer for themselves, and so do the gift box screens. The cheat panel comes later;
+// until then its call finds nothing.
 #pragma once
 #include "data/game_screens.h"
 
@@ -20,6 +21,9 @@ class UiScreens : public GameScreens {
   void CloseHint() override;
   void RemoveHintHand() override;
   void ShowHintHand(HandSide side, const glm::vec3& targetPos) override;
+  void ShowGuide(eng::GameObject* owner, const std::string& caption, const glm::vec3& from,
+                 const glm::vec3& to) override;
+  void CloseGuide() override;
 };
 
 // Installs one UiScreens for the rest of the run (the app does this at start-up).

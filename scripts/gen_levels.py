@@ -8,6 +8,9 @@ Each level is one file, scripts/levels/level_NN.py, built of the pieces in level
   MAY_STAY_IN = [pins a clearing order may leave in] (optional)
   LEGACY = True while a level is still of the old design (the quick check holds it to the
            old rules; the full check to every rule)
+  GUIDE = {"kind": the kind of piece the level is the first to bring ("pin"), "pin": the pin
+           the hand drags, "caption": the line under the HUD} (optional: the first-time guide,
+           shown once per kind, the first time a player meets the kind)
 A designer adds a level by adding its file; no C++ changes.
 
     python3 scripts/gen_levels.py
@@ -46,6 +49,23 @@ def load_levels():
     return levels
 
 
+def guide_of(n, module, pins):
+    """The level's first-time guide as Design.json holds it, checked against the level."""
+    g = getattr(module, "GUIDE", None)
+    if g is None:
+        return None
+    where = "scripts/levels/level_%02d.py: GUIDE" % n
+    if not isinstance(g, dict) or set(g) != {"kind", "pin", "caption"}:
+        raise SystemExit("%s must have exactly kind, pin and caption" % where)
+    if not isinstance(g["kind"], str) or not re.fullmatch(r"[a-z][a-z0-9_]*", g["kind"]):
+        raise SystemExit("%s kind must be a lower-case name such as \"pin\"" % where)
+    if not isinstance(g["pin"], int) or not 1 <= g["pin"] <= pins:
+        raise SystemExit("%s pin must be a pin of the level, 1 to %d" % (where, pins))
+    if not isinstance(g["caption"], str) or not g["caption"] or "\n" in g["caption"]:
+        raise SystemExit("%s caption must be one line of text" % where)
+    return {"kind": g["kind"], "pin": g["pin"], "caption": g["caption"]}
+
+
 def main():
     levels = load_levels()
     colours = [m.LEVEL["bg"] for m in levels.values()]
@@ -58,10 +78,13 @@ def main():
             entry["mayStayIn"] = list(module.MAY_STAY_IN)
         if getattr(module, "LEGACY", False):
             entry["legacy"] = True
-        design[str(n)] = entry
         level = module.LEVEL
         L = level_parts.Layout("Level %d" % n, level["bg"])
         level_parts.build_layout(L, level["pieces"], level.get("mirror", False))
+        guide = guide_of(n, module, len(L.pins))
+        if guide:
+            entry["guide"] = guide
+        design[str(n)] = entry
         L.hint_at(level["hint"])
         with open(os.path.join(OUT, "Level %d.json" % n), "w") as f:
             json.dump(L.build(), f, indent=1)

@@ -318,6 +318,32 @@ def hand_pointing(side):
                 {"type": "HandPointing"}, children=[ring, hand])
 
 
+def guide():
+    """The first-time guide: a hand that drags a pin along a dotted trail, and one line under
+    the HUD. The code puts "Pointer" and the trail's dots over world points; nothing here
+    takes the pointer, so the pin under the hand is pressed as usual."""
+    dots = [node("Dot %d" % i, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (14, 14)), image("UI/Circle", "#FFFFFF99"))
+            for i in range(1, 6)]
+    # The icon's finger points up-left (a hand from the lower right); mirrored for a pull to the left.
+    hand = node("Hand", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1, 1)), children=[
+        node("Shadow", rect((0.5, 0.5), (0.5, 0.5), (64, -72), (150, 150)), image("UI/Icon/Hand", "#00000040", preserveAspect=True)),
+        node("Image", rect((0.5, 0.5), (0.5, 0.5), (58, -58), (150, 150)), image("UI/Icon/Hand", WHITE, preserveAspect=True)),
+    ])
+    pointer = node("Pointer", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (10, 10)), {"type": "CanvasGroup", "alpha": 0,
+                                                                             "blocksRaycasts": False}, children=[
+        node("Ring", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (54, 54)), image("UI/Circle", "#FFFFFF70"), active=False),
+        hand,
+    ])
+    caption = panel("Caption", rect((0.5, 1), (0.5, 1), (0, -284), (470, 80)), color="#FFFFFFE8", radius=0.45,
+                    raycast=False, children=[
+                        node("Text", stretch(24, 6, 24, 6), text("Drag the pin!", 46, INK, shadow=False))])
+    return node("Guide", stretch(), {"type": "UIGuide"}, children=[
+        node("Trail", stretch(), children=dots),
+        node("Safe", stretch(), {"type": "SafeArea"}, children=[caption]),
+        pointer,
+    ])
+
+
 # ---------------------------------------------------------------------------- gift box
 def gift_box_filled():
     bottom = lambda y, w, h: rect((0.5, 0), (0.5, 0), (0, y), (w, h))
@@ -376,11 +402,17 @@ SHOP_COLUMNS, SHOP_CELLS = 3, 12  # the default skin, the gift skins, then locke
 
 def shop_cell(i, group_path, kind):
     """One cell: its face (the toggle's look), the available look with the chosen frame and
-    badge, the picture with its "LOCKED" caption, and the padlock."""
+    badge, the picture with the caption a locked cell shows (how to win it), the padlock, and
+    the empty slot of a cell with no skin behind it yet ("Coming soon")."""
     check = node("Checkmark", stretch(-6, -6, -6, -6), children=[
         node("Frame", stretch(), image("UI/Ring", GREEN, sliced=0.5)),
         node("Badge", rect((1, 1), (0.5, 0.5), (-20, -20), (46, 46)), image("UI/Circle", GREEN), children=[
             node("Icon", rect((0.5, 0.5), None, (0, 0), (32, 32)), image("UI/Icon/Check", WHITE, preserveAspect=True))]),
+    ], active=False)
+    soon = node("Image (Soon)", stretch(), image("UI/Rounded", "#F6F8FD", sliced=0.5), children=[
+        node("Frame", stretch(), image("UI/Ring", "#D3DAEA", sliced=0.5)),
+        node("Text", stretch(14, 14, 14, 14), text("Coming soon", 30, "#98A3BD", shadow=False, wrap=True,
+                                                   lineSpacing=0.95)),
     ], active=False)
     return node("Cell %d" % i, rect(size=(160, 160)), image("UI/Rounded", "#E3E8F5", sliced=0.5, raycast=True),
                 {"type": "Toggle", "isOn": False, "group": group_path, "onValueChanged": []},
@@ -389,10 +421,14 @@ def shop_cell(i, group_path, kind):
                     node("Image (Release)", stretch(), image("UI/Rounded", WHITE, sliced=0.5), children=[check]),
                     node("Image (item)", rect((0.5, 0.5), None, (0, 6), (116, 116)),
                          image("Atlas/InGame/ShopItem/%ss/%s-0" % (kind, kind), WHITE, preserveAspect=True), children=[
-                             node("Text", rect((0.5, 0), (0.5, 0.5), (0, -12), (150, 34)),
-                                  text("LOCKED", 26, INK_SOFT, shadow=False), active=False)]),
-                    node("Image (Lock)", rect((0.5, 0.5), None, (0, 14), (64, 64)),
+                             node("Text", rect((0.5, 0), (0.5, 0.5), (0, -3), (150, 54)),
+                                  image("UI/Rounded", "#FFFFFFD0", sliced=0.35), active=False, children=[
+                                      node("Label", stretch(4, 2, 4, 2),
+                                           text("Win it from a gift box", 23, INK, shadow=False, wrap=True,
+                                                lineSpacing=0.92))])]),
+                    node("Image (Lock)", rect((0.5, 0.5), None, (0, 22), (58, 58)),
                          image("UI/Icon/Lock", "#5E5A7A", preserveAspect=True), active=False),
+                    soon,
                 ])
 
 
@@ -512,3 +548,4 @@ if __name__ == "__main__":
     write("GiftBoxFilled", gift_box_filled())
     write("GiftBoxOpen", gift_box_open())
     write("Store", store())
+    write("Guide", guide())

@@ -40,6 +40,10 @@ PointerSystem* PointerSystem::Current() { return g_current; }
 
 void PointerSystem::Feed(const glm::vec2& screen, bool pressed) { queue_.push_back({screen, pressed}); }
 
+void PointerSystem::FeedWheel(const glm::vec2& screen, const glm::vec2& notches) {
+  queue_.push_back({screen, held_, true, notches});
+}
+
 void PointerSystem::InputPhase() {
   downThisFrame_ = upThisFrame_ = false;
   if (script_ && !script_->done()) script_->PlayNext(*this);
@@ -47,6 +51,10 @@ void PointerSystem::InputPhase() {
   while (!queue_.empty()) {
     Sample s = queue_.front();
     queue_.pop_front();
+    if (s.wheel) {
+      if (!Captured() && ui_) ui_->PointerWheel(s.screen, s.notches);
+      continue;
+    }
     if (Captured() && !overCapture_) {
       if (s.pressed && !held_ && ui_ && ui_->TakesPressOverCapture(s.screen)) {
         overCapture_ = true;  // handled below as an ordinary press
@@ -146,6 +154,9 @@ bool GetMouseButtonUp(int button) {
   return button == 0 && p && p->releasedThisFrame();
 }
 void FeedPointer(const glm::vec2& screen, bool pressed) { Engine::Get().System<PointerSystem>().Feed(screen, pressed); }
+void FeedWheel(const glm::vec2& screen, const glm::vec2& notches) {
+  Engine::Get().System<PointerSystem>().FeedWheel(screen, notches);
+}
 
 }  // namespace Input
 

@@ -13,6 +13,8 @@
 // full-screen ad), every sample goes to it alone: nothing is pressed, dragged or released
 // in the game, and a press held when the capture began is released at once (a widget held
 // then is let go without a click).
+// The wheel (Input::FeedWheel) goes to the user interface in the same order as the samples
+// around it, and changes nothing of the press; under a capture it goes nowhere.
 #pragma once
 #include <deque>
 #include <functional>
@@ -36,6 +38,8 @@ class UiPointerTarget {
   virtual bool PointerDown(const glm::vec2& screen) = 0;
   virtual void PointerMove(const glm::vec2& screen) = 0;
   virtual void PointerUp(const glm::vec2& screen) = 0;
+  // A turn of the wheel with the mouse at `screen` (Input::FeedWheel).
+  virtual void PointerWheel(const glm::vec2& /*screen*/, const glm::vec2& /*notches*/) {}
   // Whether a press here goes to the interface even while a capture is active (an element
   // drawn over the capture's own layer, such as the testers' panel over a test ad).
   virtual bool TakesPressOverCapture(const glm::vec2& /*screen*/) const { return false; }
@@ -50,6 +54,7 @@ class PointerSystem : public EngineSystem {
 
   void InputPhase() override;
   void Feed(const glm::vec2& screen, bool pressed);
+  void FeedWheel(const glm::vec2& screen, const glm::vec2& notches);
 
   glm::vec2 position() const { return position_; }
   bool held() const { return held_; }
@@ -83,6 +88,8 @@ class PointerSystem : public EngineSystem {
   struct Sample {
     glm::vec2 screen;
     bool pressed;
+    bool wheel = false;  // a turn of the wheel, not a pointer sample
+    glm::vec2 notches{0.0f};
   };
   void Press();
   void Release();

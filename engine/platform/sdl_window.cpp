@@ -165,6 +165,11 @@ bool Window::PumpEvents() {
         if (e.motion.which != SDL_TOUCH_MOUSEID)
           pointer(w.FromWindow(e.motion.x, e.motion.y), (e.motion.state & SDL_BUTTON_LMASK) != 0);
         break;
+      case SDL_MOUSEWHEEL:
+        // As the system reports it, so the player's "natural scrolling" setting holds.
+        if (e.wheel.which != SDL_TOUCH_MOUSEID && onWheel)
+          onWheel(w.FromWindow(e.wheel.mouseX, e.wheel.mouseY), glm::vec2(e.wheel.preciseX, e.wheel.preciseY));
+        break;
       case SDL_TEXTINPUT:
         if (onText) onText(e.text.text);
         break;

@@ -46,6 +46,9 @@ class Window {
   bool PumpEvents();
   // Called for every pointer change: position in drawable pixels (origin bottom left), pressed.
   std::function<void(glm::vec2, bool)> onPointer;
+  // Called for every turn of the mouse wheel: the mouse's position (as for the pointer) and
+  // the notches to the right (x) and away from the player (y), as the system reports them.
+  std::function<void(glm::vec2, glm::vec2)> onWheel;
   // Called when the app goes to the background or the window is minimised (true), and when
   // it comes back (false).
   std::function<void(bool)> onAppPause;

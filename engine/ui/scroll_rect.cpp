@@ -10,7 +10,8 @@ namespace eng::ui {
 
 MF_REGISTER_COMPONENT(ScrollRect, Field("content", &ScrollRect::content), Field("viewport", &ScrollRect::viewport),
                       Field("horizontal", &ScrollRect::horizontal), Field("vertical", &ScrollRect::vertical),
-                      Field("inertia", &ScrollRect::inertia), Field("decelerationRate", &ScrollRect::decelerationRate));
+                      Field("inertia", &ScrollRect::inertia), Field("decelerationRate", &ScrollRect::decelerationRate),
+                      Field("scrollSensitivity", &ScrollRect::scrollSensitivity));
 
 glm::vec2 ScrollRect::Range() const {
   RectTransform* c = content.get();
@@ -77,6 +78,17 @@ void ScrollRect::Drag(glm::vec2 at) {
 void ScrollRect::EndDrag(glm::vec2 at) {
   Drag(at);
   dragging_ = false;
+}
+
+void ScrollRect::Wheel(glm::vec2 notches) {
+  RectTransform* c = content.get();
+  if (!c || dragging_) return;  // the finger holding the content wins
+  velocity_ = glm::vec2(0.0f);
+  // Away from the player shows what lies above (or, to the right, what lies right).
+  glm::vec2 o = c->anchoredPosition;
+  if (horizontal) o.x -= notches.x * scrollSensitivity;
+  if (vertical) o.y -= notches.y * scrollSensitivity;
+  SetOffset(o);
 }
 
 void ScrollRect::LateUpdate() {

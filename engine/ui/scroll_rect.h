@@ -1,7 +1,8 @@
 // ScrollRect: a scroll view. "Viewport" (with a RectMask) shows part of "Content", whose
 // top-left corner is anchored at the viewport's top-left. Dragging moves the content
-// within its bounds; let go, it glides on and slows down (inertia). A drag that starts on
-// a button inside does not click it.
+// within its bounds; let go, it glides on and slows down (inertia), so a touch fling
+// carries it on. A drag that starts on a button inside does not click it. The mouse wheel
+// over it moves the content `scrollSensitivity` canvas units a notch, within the same bounds.
 #pragma once
 #include <functional>
 #include <vector>
@@ -14,7 +15,7 @@
 
 namespace eng::ui {
 
-class ScrollRect : public Component, public DragHandler {
+class ScrollRect : public Component, public DragHandler, public WheelHandler {
  public:
   Ref<RectTransform> content;
   Ref<RectTransform> viewport;
@@ -22,6 +23,7 @@ class ScrollRect : public Component, public DragHandler {
   bool vertical = true;
   bool inertia = true;
   float decelerationRate = 0.135f;                             // velocity left after one second
+  float scrollSensitivity = 120.0f;                            // canvas units per notch of the wheel
   std::vector<std::function<void(glm::vec2)>> onValueChanged;  // content offset
 
   glm::vec2 velocity() const { return velocity_; }
@@ -35,6 +37,7 @@ class ScrollRect : public Component, public DragHandler {
   void BeginDrag(glm::vec2 at) override;
   void Drag(glm::vec2 at) override;
   void EndDrag(glm::vec2 at) override;
+  void Wheel(glm::vec2 notches) override;
   void LateUpdate() override;
   void OnDisable() override;
 

@@ -247,6 +247,17 @@ void UiSystem::PointerUp(const glm::vec2& screen) {
   dragging_ = false;
 }
 
+void UiSystem::PointerWheel(const glm::vec2& screen, const glm::vec2& notches) {
+  Refresh();
+  GameObject* hit = HitTest(screen);
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+    for (auto& c : t->gameObject()->components())
+      if (auto* w = dynamic_cast<WheelHandler*>(c.get()); w && c->isActiveAndEnabled()) {
+        w->Wheel(notches);
+        return;
+      }
+}
+
 // ---- text input ----
 
 InputField* UiSystem::focused() const { return focused_.get(); }

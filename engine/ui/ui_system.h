@@ -9,7 +9,8 @@
 // reacts (a popup's full-screen backdrop takes the press and nothing reacts). A press that
 // no element takes goes on to the 3D colliders. Moving further than a small distance while
 // pressed turns the press into a drag of the nearest scroll view (the button under it is
-// let go without a click); releasing inside the pressed Selectable clicks it.
+// let go without a click); releasing inside the pressed Selectable clicks it. A turn of the
+// mouse wheel goes to the nearest scroll view above the element under the mouse.
 // Drawing: each canvas is drawn in hierarchy order (reordered by Sorting) with CanvasGroup alpha and RectMask
 // clipping into a UiDrawList, batched by picture and clip, and drawn by the canvas's
 // overlay camera.
@@ -46,6 +47,13 @@ class DragHandler {
   virtual void BeginDrag(glm::vec2 at) = 0;           // canvas units
   virtual void Drag(glm::vec2 at) = 0;
   virtual void EndDrag(glm::vec2 at) = 0;
+};
+
+// Something the mouse wheel scrolls (scroll views).
+class WheelHandler {
+ public:
+  virtual ~WheelHandler() = default;
+  virtual void Wheel(glm::vec2 notches) = 0;  // notches right (x) and away from the player (y)
 };
 
 struct Element {
@@ -94,6 +102,7 @@ class UiSystem : public EngineSystem, public UiPointerTarget {
   bool PointerDown(const glm::vec2& screen) override;
   void PointerMove(const glm::vec2& screen) override;
   void PointerUp(const glm::vec2& screen) override;
+  void PointerWheel(const glm::vec2& screen, const glm::vec2& notches) override;
 
   // Fills the frame's interface drawing.
   void Draw(RenderFrame& frame);

@@ -195,6 +195,27 @@ TEST_F(UserData, DeleteAllThenLoadGivesTheFreshValues) {
   EXPECT_TRUE(um->MyReward().empty());
 }
 
+TEST_F(UserData, AGuideDoneIsWrittenAtOnceAndStaysDoneAfterARestart) {
+  UserManager* um = &Loaded();
+  EXPECT_FALSE(um->GuideDone("pin")) << "a fresh store has every guide to show";
+  um->SetGold(5);  // a change waiting for the next save stays waiting
+  um->OnGuideDone("pin");
+  um->OnGuideDone("multiply");
+  um->OnGuideDone("pin");  // done once is enough
+  EXPECT_TRUE(um->GuideDone("pin"));
+  EXPECT_FALSE(um->GuideDone("minus"));
+  EXPECT_TRUE(um->isChanged()) << "the guide's key is written on its own";
+
+  Restart();
+  EXPECT_EQ(S::GetString("usr_guidesDone"), "pin,multiply");
+  EXPECT_FALSE(S::HasKey("usr_gold"));
+  um = &Loaded();
+  EXPECT_TRUE(um->GuideDone("pin"));
+  EXPECT_TRUE(um->GuideDone("multiply"));
+  EXPECT_FALSE(um->GuideDone("minus"));
+  EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
 TEST_F(UserData, SkinCountsAboveTheTableAreKeptAndLimitedOnlyWhereUsed) {
   // The fixture's table has two ball rows and two stick rows: a tester's count, or one won
   // under a longer table, is above them.

@@ -1,6 +1,6 @@
 // The window's event pump: mouse and touch become pointer samples in drawable pixels with
-// the origin at the bottom left; touches echoed as mouse events count once; quitting ends
-// the pump. Events are pushed into SDL's queue as the platform would deliver them.
+// the origin at the bottom left; touches echoed as mouse events count once; the mouse wheel
+// becomes notches at the mouse's position; quitting ends the pump. Events are pushed into SDL's queue as the platform would deliver them.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -80,6 +80,36 @@ TEST_F(SdlWindow, FirstFingerDrivesThePointer) {
   EXPECT_EQ(samples[1].at, glm::vec2(360.0f, 640.0f));
   EXPECT_EQ(samples[2].at, glm::vec2(360.0f, 320.0f));
   EXPECT_FALSE(samples[2].pressed);
+}
+
+TEST_F(SdlWindow, TheWheelBecomesNotchesWhereTheMouseIs) {
+  struct Turn {
+    glm::vec2 at, notches;
+  };
+  std::vector<Turn> turns;
+  window.onWheel = [&](glm::vec2 at, glm::vec2 notches) { turns.push_back({at, notches}); };
+  auto wheel = [](int x, int y, float dx, float dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    e.wheel.x = static_cast<Sint32>(dx);
+    e.wheel.y = static_cast<Sint32>(dy);
+    e.wheel.preciseX = dx;
+    e.wheel.preciseY = dy;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+  };
+  wheel(100, 200, 0.0f, -1.0f);  // one notch towards the player
+  wheel(300, 400, 0.0f, 2.5f);   // a touchpad's scroll, in parts of notches
+  Mouse(SDL_MOUSEMOTION, 5, 5);  // the pointer is told apart
+  ASSERT_TRUE(window.PumpEvents());
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0].at, glm::vec2(100.5f, 1280.0f - 200.5f));
+  EXPECT_EQ(turns[0].notches, glm::vec2(0.0f, -1.0f));
+  EXPECT_EQ(turns[1].at, glm::vec2(300.5f, 1280.0f - 400.5f));
+  EXPECT_EQ(turns[1].notches, glm::vec2(0.0f, 2.5f));
+  EXPECT_EQ(samples.size(), 1u);
 }
 
 TEST_F(SdlWindow, QuittingEndsThePump) {

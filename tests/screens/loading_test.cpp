@@ -4,6 +4,7 @@
 // first level event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,18 @@ TEST_P(LoadingSpeedTest, TablesThenLoadingWithABarThatOnlyGrowsAndIsFullBeforeTh
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadFrames, LoadingSpeedTest, ::testing::Values(1, 6, 90));
+
+TEST_F(LoadingTest, TheScreenSaysOnlyTheTitleTheTaglineAndTheStatus) {
+  Loading* l = StartUp();
+  ASSERT_NE(l, nullptr);
+  Frames(1);
+  // No count beside the bottle: a number there would mean nothing to a player.
+  std::vector<std::string> texts;
+  for (eng::ui::Text* t : eng::Engine::Get().FindObjectsOfType<eng::ui::Text>())
+    if (t->gameObject().activeInHierarchy() && t != l->txtLoading.get()) texts.push_back(t->text);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"FALL", "MARBLE", "pull the pins, fill the bottles"}));
+}
 
 TEST_F(LoadingTest, PreloadsFiveHundredBallsOfTheSkinSelectedAtThatMoment) {
   eng::Store::SetInt("usr_SelectBall", 3);

@@ -1,7 +1,8 @@
 // The shop on the real game, headless: opened from the HUD and worked through the interface's
 // pointer path. Its cells follow the gift table and the skins won so far; choosing a cell
-// stores the choice at once; closing after a change builds the level in play again with the
-// new balls and pins, and closing without one only closes.
+// stores the choice at once; the mouse wheel and a fling scroll the grid; closing after a
+// change builds the level in play again with the new balls and pins, and closing without one
+// only closes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "app/autoplay.h"
 #include "app/autoplay_then.h"
 #include "data/user_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_pointer.h"
 #include "engine/store/store.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
@@ -86,7 +89,9 @@ void PrintTo(const CellCase& c, std::ostream* os) { *os << c.tab << " won " << c
 class ShopCells : public ShopFlow, public ::testing::WithParamInterface<CellCase> {};
 
 // The default cell, then the gift table's skins of the kind (reward numbers 1..6 in the
-// game's table), then cells with no skin: everything past the skins won is locked.
+// game's table), then cells with no skin: everything past the skins won is locked. A locked
+// skin shows its greyed picture, the padlock and how to win it; a cell with no skin behind
+// it shows the "Coming soon" slot instead, without padlock or picture.
 TEST_P(ShopCells, FollowTheGiftTableAndTheSkinsWon) {
   const CellCase c = GetParam();
   const bool ball = std::string(c.tab) == "Ball";
@@ -106,11 +111,21 @@ TEST_P(ShopCells, FollowTheGiftTableAndTheSkinsWon) {
     EXPECT_EQ(cell->index(), expectIndex);
     EXPECT_EQ(cell->stType(), c.tab);
     const bool locked = expectIndex < 0 || expectIndex > c.won;
+    const bool soon = expectIndex < 0;
     EXPECT_EQ(cell->IsLock(), locked);
+    EXPECT_EQ(cell->IsComingSoon(), soon);
     EXPECT_EQ(cell->toggle->IsInteractable(), !locked) << "a locked cell cannot be chosen";
-    EXPECT_EQ(Shown(cell->goLock.get()), locked);
+    EXPECT_EQ(Shown(cell->goLock.get()), locked && !soon);
     EXPECT_EQ(Shown(cell->goRelease.get()), !locked);
-    EXPECT_EQ(Shown(cell->itemImg->gameObject().FindChild("Text")), locked);
+    EXPECT_EQ(Shown(cell->goSoon.get()), soon);
+    EXPECT_EQ(Shown(&cell->itemImg->gameObject()), !soon);
+    eng::GameObject* caption = cell->itemImg->gameObject().FindChild("Text");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(Shown(caption), locked && !soon);
+    EXPECT_EQ(caption->GetComponentInChildren<eng::ui::Text>(true)->text, "Win it from a gift box");
+    if (soon) {
+      EXPECT_EQ(cell->goSoon->FindChild("Text")->GetComponent<eng::ui::Text>()->text, "Coming soon");
+    }
     EXPECT_EQ(cell->itemImg->sprite, locked ? ShopLockPicture(c.tab) : ShopItemPicture(c.tab, expectIndex));
     EXPECT_EQ(cell->itemImg->color, locked ? lockTint : eng::Color(1.0f));
     EXPECT_EQ(cell->toggle->isOn, expectIndex == c.selected) << "the stored choice is the cell switched on";
@@ -201,6 +216,57 @@ TEST_F(ShopFlow, ClosingWithoutAChangeOrAfterChoosingTheOldSkinAgainOnlyCloses) 
   Frames(2);
   EXPECT_EQ(Shop::Inst(), nullptr);
   EXPECT_EQ(GameManager::Inst()->level(), before) << "back to the skin it opened with: nothing to rebuild";
+}
+
+// The grid is taller than its view: the mouse wheel over it and a finger's fling both move
+// it, within its ends, and neither chooses a cell.
+TEST_F(ShopFlow, TheWheelAndAFlingScrollTheGrid) {
+  StartWith(6, 0);
+  Shop* shop = OpenFromHud();
+  ASSERT_NE(shop, nullptr);
+  eng::ui::ScrollRect* grid = shop->_scrollList[0].get();
+  auto* content = grid->content.get();
+  ASSERT_GT(grid->Range().y, 100.0f) << "more cells than the view shows";
+  ShopNode* last = Cells(shop).back();
+  glm::vec4 view;
+  ASSERT_TRUE(eng::ui::System().ScreenRect(&grid->gameObject(), view));
+  const glm::vec2 centre(view.x + view.z * 0.5f, view.y + view.w * 0.5f);
+  auto lastCellShown = [&] {
+    eng::ui::System().Refresh();
+    glm::vec4 cell;
+    return eng::ui::System().ScreenRect(&last->gameObject(), cell) && cell.y >= view.y - 1.0f;
+  };
+  EXPECT_FALSE(lastCellShown());
+
+  eng::Input::FeedWheel(centre, {0.0f, -1.0f});  // one notch towards the player
+  Frames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, grid->scrollSensitivity);
+  eng::Input::FeedWheel(centre, {0.0f, -20.0f});
+  Frames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, grid->Range().y) << "down to the last row, no further";
+  EXPECT_TRUE(lastCellShown());
+  eng::Input::FeedWheel(centre, {0.0f, 20.0f});
+  Frames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0.0f) << "and back to the top";
+  // The wheel over the done button below the grid scrolls nothing.
+  glm::vec4 done;
+  ASSERT_TRUE(eng::ui::System().ScreenRect(shop->gameObject().FindChild("Panel/Button (done)"), done));
+  eng::Input::FeedWheel({done.x + done.z * 0.5f, done.y + done.w * 0.5f}, {0.0f, -1.0f});
+  Frames(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0.0f);
+
+  // A quick flick upwards on a cell over a third of the way, let go: the grid glides on
+  // after the finger has left.
+  const float flick = grid->Range().y / 3.0f * eng::ui::System().pixelsPerUnit(&grid->gameObject());
+  eng::ScriptedPointer finger;
+  finger.PressScreen(centre).MoveScreen(centre + glm::vec2(0.0f, flick), 6).Release();
+  finger.Run(1.0f / 60.0f);
+  const float released = content->anchoredPosition.y;
+  EXPECT_GT(released, 0.0f);
+  Frames(20);
+  EXPECT_GT(content->anchoredPosition.y, released) << "the fling carries the grid on";
+  EXPECT_LE(content->anchoredPosition.y, grid->Range().y + 1e-3f);
+  EXPECT_EQ(UserManager::Inst()->SelectedBall(), 0) << "scrolling chooses nothing";
 }
 
 TEST_F(ShopFlow, AutoplayChoosesAnUnlockedSkinAndRefusesALockedOne) {

@@ -1,9 +1,12 @@
 // Pointer routing through the interface: a click is a press and a release inside, the
 // topmost element takes the press, a full-screen backdrop blocks what lies under it, a
-// press that no element takes reaches the 3D collider under it, and a drag in a scroll
-// view moves its content (with inertia) and clicks nothing.
+// press that no element takes reaches the 3D collider under it, a drag in a scroll view
+// moves its content (with inertia) and clicks nothing, and the mouse wheel over a scroll view
+// moves its content within its ends.
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+#include "engine/input/pointer_system.h"
 #include "engine/resources/registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scroll_rect.h"
@@ -167,6 +170,31 @@ TEST_F(UiTest, AScrollViewDragsItsContentGlidesOnAndClicksNothing) {
   // A tap without moving still clicks a visible item.
   Tap(Find(root, "Scroll View/Viewport/Content/Item 3"));
   EXPECT_EQ(Find(root, "Scroll View/Viewport/Content/Item 3")->GetComponent<Button>()->clickCount, 1);
+}
+
+TEST_F(UiTest, TheWheelOverAScrollViewMovesItsContentWithinItsEnds) {
+  eng::GameObject* root = Canvas(kScroll);
+  auto* scroll = Find(root, "Scroll View")->GetComponent<eng::ui::ScrollRect>();
+  auto* content = Find(root, "Scroll View/Viewport/Content")->GetComponent<eng::ui::RectTransform>();
+  eng::ui::System().Refresh();
+  const float range = scroll->Range().y;  // 490
+  const glm::vec2 over = CentreOnScreen(Find(root, "Scroll View/Viewport/Content/Item 1"));
+  auto turn = [&](glm::vec2 at, float notches) {
+    eng::Input::FeedWheel(at, {0.0f, notches});
+    Frames(1);
+    return content->anchoredPosition.y;
+  };
+  EXPECT_FLOAT_EQ(turn(over, -1.0f), scroll->scrollSensitivity) << "towards the player: further down the list";
+  EXPECT_FLOAT_EQ(turn(over, -0.5f), scroll->scrollSensitivity * 1.5f) << "a touchpad's part of a notch";
+  EXPECT_FLOAT_EQ(turn(over, -10.0f), range) << "never past the end";
+  EXPECT_FLOAT_EQ(turn(over, 1.0f), range - scroll->scrollSensitivity) << "away from the player: back up";
+  EXPECT_FLOAT_EQ(turn(over, 10.0f), 0.0f) << "never past the top";
+  // Outside the scroll view the wheel moves nothing; the items take no click from it.
+  EXPECT_FLOAT_EQ(turn({20.0f, 20.0f}, -1.0f), 0.0f);
+  EXPECT_EQ(Find(root, "Scroll View/Viewport/Content/Item 1")->GetComponent<Button>()->clickCount, 0);
+  // Under a full-screen capture (an ad) the wheel goes nowhere.
+  eng::Engine::Get().System<eng::PointerSystem>().SetCapture({[] { return true; }, [](const glm::vec2&, bool) {}});
+  EXPECT_FLOAT_EQ(turn(over, -1.0f), 0.0f);
 }
 
 }  // namespace
