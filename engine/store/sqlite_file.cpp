@@ -53,18 +53,12 @@ std::string ColumnText(sqlite3_stmt* st, int col) {
   return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-// What SQLite keeps in the schema for the table's own statement ("IF NOT EXISTS" dropped).
+// What SQLite keeps in the schema for the table's statement: the statement without its
+// "IF NOT EXISTS".
 std::string StoredForm(const Table& table) {
-  sqlite3* db = nullptr;
-  std::string sql;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_open(":memory:", &db) == SQLITE_OK && Exec(db, table.createSql.c_str()) &&
-      sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, table.name.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) sql = ColumnText(st, 0);
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  std::string sql = table.createSql;
+  const std::string ifAbsent = "IF NOT EXISTS ";
+  if (size_t at = sql.find(ifAbsent); at != std::string::npos) sql.erase(at, ifAbsent.size());
   return sql;
 }
 
@@ -234,13 +228,17 @@ enum class Mode { Shared, Exclusive, ReadOnly, Reader };
 sqlite3* OpenConnection(const std::string& file, Mode mode, int& rc) {
   sqlite3* db = nullptr;
   switch (mode) {
-    case Mode::ReadOnly:
-      // Nothing can write to the disk, so no lock is needed, and unix-none with the exclusive
-      // mode keeps the index of a leftover journal in memory instead of the "-shm" file the
-      // disk cannot take; the journal's last saves are read too.
-      rc = sqlite3_open_v2(("file:" + UriPath(file) + "?mode=ro").c_str(), &db,
-                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, "unix-none");
+    case Mode::ReadOnly: {
+      // Nothing can write to the disk. Without a journal the file alone holds every value and
+      // is read as it is; a leftover journal holds the last saves, and unix-none (no locks)
+      // with the exclusive mode keeps its index in memory instead of the "-shm" file the disk
+      // cannot take.
+      std::error_code ec;
+      const bool journal = std::filesystem::exists(file + "-wal", ec);
+      rc = sqlite3_open_v2(("file:" + UriPath(file) + (journal ? "?mode=ro" : "?mode=ro&immutable=1")).c_str(), &db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, journal ? "unix-none" : nullptr);
       break;
+    }
     case Mode::Reader:
       rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
       break;
