@@ -90,7 +90,12 @@ void SetFileSizeLimit(rlim_t bytes) {
   lim.rlim_cur = bytes;
   setrlimit(RLIMIT_FSIZE, &lim);
 }
-void LiftFileSizeLimit() { SetFileSizeLimit(RLIM_INFINITY); }
+void LiftFileSizeLimit() {
+  rlimit lim{};
+  getrlimit(RLIMIT_FSIZE, &lim);
+  lim.rlim_cur = lim.rlim_max;
+  setrlimit(RLIMIT_FSIZE, &lim);
+}
 
 void RunSql(const std::string& file, const char* sql) {
   sqlite3* db = nullptr;
