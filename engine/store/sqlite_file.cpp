@@ -89,7 +89,7 @@ bool ShapeIsOurs(sqlite3* db, const Table& table, bool& hasTable, std::string& w
     if (name == table.name && type == "table" && !isVirtual) {
       hasTable = true;
       stored = sql;
-    } else if (name == table.name) {
+    } else if (name == table.name && (type == "view" || isVirtual)) {
       inPlace = isVirtual ? "virtual table" : type;
     } else if ((type == "index" && on == table.name) || (type == "table" && name.rfind("sqlite_", 0) == 0)) {
       // the table's own indexes (its key's), AUTOINCREMENT's counters, ANALYZE's statistics
