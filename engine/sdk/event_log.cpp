@@ -222,13 +222,16 @@ std::vector<Event> ReadAll(const std::string& dataDir) {
   std::string file = FilePath(dataDir);
   std::error_code ec;
   if (!fs::exists(file, ec)) return out;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    log::Error("event log: cannot open {0}: {1}", file, db ? sqlite3_errmsg(db) : "cannot open");
+  SqliteFile::Opened o = SqliteFile::OpenToRead(file, EventsTable(), 2000);
+  if (!o.db) {
+    log::Error("event log: cannot read {0}: {1}", file, o.why);
+    return out;
+  }
+  sqlite3* db = o.db;
+  if (!o.hasTable) {
     sqlite3_close(db);
     return out;
   }
-  sqlite3_busy_timeout(db, 2000);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT seq, time_ms, sdk, name, params FROM events ORDER BY seq", -1, &st, nullptr) !=
       SQLITE_OK) {

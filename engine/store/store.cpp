@@ -296,6 +296,14 @@ bool Open(const std::string& dataDir) {
     log::Warning("store: {0} is unreadable ({1}); moved it to {2} and started a fresh store", s.file, o.why, aside);
     o = SqliteFile::Open(s.file, PrefsTable(), g_lockWaitMs.load());
   }
+  if (o.fault == SqliteFile::Fault::NotAFile) {
+    // Never opened, so never waited on; a save point tries again, in case it is gone by then.
+    log::Warning("store: {0}; playing on with the values in memory and trying again at the next save", o.why);
+    d.failing = true;
+    d.failure = o.why;
+    s.open = true;
+    return true;
+  }
   if (o.fault == SqliteFile::Fault::Busy) {
     log::Error("store: {0} is locked by another program ({1}); close it and start the game again", s.file, o.why);
     return false;
@@ -316,7 +324,8 @@ bool Open(const std::string& dataDir) {
     return true;
   }
   std::string why;
-  if (!LoadAll(o.db, why)) {
+  // A file that holds nothing yet (one the disk had no room to make, say) is a new store.
+  if (o.hasTable && !LoadAll(o.db, why)) {
     log::Error("store: cannot read {0} ({1}); the file is left as it is", s.file, why);
     sqlite3_close(o.db);
     s.values.clear();

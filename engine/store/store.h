@@ -8,8 +8,13 @@
 // ~/.local/share/marblefall), or in the folder given with --data-dir.
 //
 // What goes wrong with the file decides what happens to it (engine/store/sqlite_file.h):
-// - corrupt, not a database, or a prefs table of another shape: kept aside under a new name,
-//   with one line saying why, and play starts from a fresh store;
+// - corrupt, not a database, or not the game's own (a prefs table of another shape, a view or
+//   virtual table in its place, a trigger or anything else the game never makes): kept aside
+//   under a new name, with one line saying why, and play starts from a fresh store;
+// - a FIFO, device or folder in its place: never opened; one line, and play goes on with the
+//   values in memory, as on a full disk;
+// - a file that holds nothing yet (0 bytes, or no prefs table and nothing else) is a new store,
+//   also when the disk has no room to make it: play starts from the first level;
 // - locked by another program: waited for (a busy timeout), then Open fails with one line;
 // - a full disk, an I/O error, a read-only file: the file is left as it is, play goes on with
 //   the values in memory, one line says so, and the save is tried again at the next save
