@@ -45,9 +45,9 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kPourSteps = 150;
-// Simulated time the rest phase may take: 20 s, or 8 s above 3,000 balls (a 12,000-ball
-// world at 20 s would take minutes of the bench's time on its own).
-int RestCapSteps(size_t balls) { return balls > 3000 ? 400 : 1000; }
+// Simulated time the rest phase may take (20 s): the lost balls are counted only once every
+// world has slept or this has passed, never while balls are still in the air.
+int RestCapSteps(size_t) { return 1000; }
 
 double CpuMs() {
   timespec t;
