@@ -40,6 +40,7 @@ void UISetting::OnEnable() {
   }
   if (tSound) tSound->SetIsOn(user->IsSound());
   if (tHaptic) tHaptic->SetIsOn(user->AvailableHaptic());
+  ShowSoundIcon();
   url = "market://details?id=" + eng::Platform::PackageId();
 }
 
@@ -47,6 +48,12 @@ void UISetting::OnSound() {
   UserManager* user = UserManager::Inst();
   if (tSound && tSound->isOn != user->IsSound()) user->SetIsSound(tSound->isOn);
   user->OnSave();
+  ShowSoundIcon();
+}
+
+void UISetting::ShowSoundIcon() {
+  if (eng::GameObject* muted = gameObject().FindChild("Panel/Sound/Icon/Muted"))
+    muted->SetActive(!UserManager::Inst()->IsSound());
 }
 
 void UISetting::OnHaptic() {
