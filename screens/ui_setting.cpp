@@ -6,6 +6,7 @@
 #include "engine/platform/platform.h"
 #include "engine/resources/registry.h"
 #include "engine/resources/template.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "screens/ui_manager.h"
 
@@ -52,8 +53,12 @@ void UISetting::OnSound() {
 }
 
 void UISetting::ShowSoundIcon() {
-  if (eng::GameObject* muted = gameObject().FindChild("Panel/Sound/Icon/Muted"))
-    muted->SetActive(!UserManager::Inst()->IsSound());
+  const bool on = UserManager::Inst()->IsSound();
+  eng::GameObject* icon = gameObject().FindChild("Panel/Sound/Icon");
+  if (!icon) return;
+  // Off, the speaker loses its waves and gets a cross instead.
+  if (auto* speaker = icon->GetComponent<eng::ui::Image>()) speaker->SetEnabled(on);
+  if (eng::GameObject* muted = icon->FindChild("Muted")) muted->SetActive(!on);
 }
 
 void UISetting::OnHaptic() {

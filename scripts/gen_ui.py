@@ -470,11 +470,13 @@ def switch(path):
 
 
 def muted_mark():
-    """Shown over the speaker while the sound is off: a patch of the row's face hides the
-    sound waves and a red cross stands in their place."""
+    """Stands in for the speaker icon while the sound is off: the speaker without its waves
+    (the icon clipped before them) and a red cross where they were."""
     return node("Muted", stretch(), children=[
-        node("Cover", rect((1, 0.5), (1, 0.5), (2, 0), (30, 68)), image("UI/White", PANEL_TOP)),
-        node("Cross", rect((0, 0.5), (0.5, 0.5), (49, 0), (30, 30)), image("UI/Icon/Close", RED, preserveAspect=True)),
+        node("Speaker", rect((0, 0.5), (0, 0.5), (0, 0), (36, 64)), {"type": "RectMask"}, children=[
+            node("Image", rect((0, 0.5), (0, 0.5), (0, 0), (64, 64)), image("UI/Icon/Sound", INK, preserveAspect=True)),
+        ]),
+        node("Cross", rect((0, 0.5), (0.5, 0.5), (50, 0), (34, 34)), image("UI/Icon/Close", RED, preserveAspect=True)),
     ], active=False)
 
 
