@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/autoplay_then.h"
 #include "data/user_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/mixer.h"
@@ -185,6 +186,25 @@ TEST_F(GameMusic, TheSettingsSpeakerIsCrossedWhileTheSoundIsOff) {
   EXPECT_TRUE(SpeakerCrossed(*screen)) << "opened with sound off, it shows off";
   Tap(screen->gameObject(), "Panel/Sound/Switch");
   EXPECT_FALSE(SpeakerCrossed(*screen));
+}
+
+TEST_F(GameMusic, TheSoundActionFlipsTheSwitchOnTheSettingsScreenAndNamesWhatIsUpElsewhere) {
+  AutoplayRequest req;
+  req.level = 2;
+  req.timeLimit = 1.0f;
+  ASSERT_TRUE(PlayLevel(req).ran);
+  ThenResult early = PlayThen({"sound"}, 1.0f);
+  EXPECT_FALSE(early.ok);
+  EXPECT_NE(early.error.find("the level is in play"), std::string::npos) << early.error;
+  EXPECT_TRUE(UserManager::Inst()->IsSound());
+
+  ThenResult t = PlayThen({"settings", "sound"});
+  ASSERT_TRUE(t.ok) << t.error;
+  EXPECT_FALSE(UserManager::Inst()->IsSound());
+  EXPECT_TRUE(SpeakerCrossed(*UISetting::Inst()));
+  t = PlayThen({"sound"});
+  ASSERT_TRUE(t.ok) << t.error;
+  EXPECT_TRUE(UserManager::Inst()->IsSound());
 }
 
 }  // namespace
