@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "data/user_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/input/scripted_pointer.h"
@@ -96,7 +97,7 @@ std::string ScreenUp() {
   if (Shown(GiftBoxOpen::Inst())) return Offers("the opened gift", {"next"});
   if (Shown(GiftBoxFilled::Inst())) return Offers("the gift box", {"gift", "decline"});
   if (Shown(Shop::Inst())) return Offers("the shop", {"shop:ball", "shop:stick", "shop:ball:N", "shop:stick:N"});
-  if (Shown(UISetting::Inst())) return "the settings screen is showing: it offers no action of --then";
+  if (Shown(UISetting::Inst())) return Offers("the settings screen", {"sound"});
   if (UILevelClear* clear = UILevelClear::Inst(); Shown(clear)) {
     const bool offer = !clear->goButtons.empty() && clear->goButtons[0] && clear->goButtons[0]->activeSelf();
     return Offers("the level clear screen", offer ? std::vector<std::string>{"next", "double"}
@@ -286,11 +287,23 @@ bool PlayShop(const ShopAction& a, int limit, std::string& error) {
   return RunPress(close, limit, error);
 }
 
+// The settings screen's sound switch, pressed until the stored setting has flipped.
+bool PlaySoundSwitch(int limit, std::string& error) {
+  const bool before = UserManager::Inst()->IsSound();
+  PressStep flip{"sound switch",
+                 [] {
+                   UISetting* screen = UISetting::Inst();
+                   return Shown(screen) ? static_cast<eng::ui::Selectable*>(screen->tSound.get()) : nullptr;
+                 },
+                 [before] { return UserManager::Inst()->IsSound() != before; }};
+  return RunPress(flip, limit, error);
+}
+
 }  // namespace
 
 const std::vector<std::string>& ThenActionNames() {
-  static const std::vector<std::string> names = {"next", "double",   "retry", "restart", "hint",
-                                                 "skip", "settings", "gift",  "decline"};
+  static const std::vector<std::string> names = {"next",     "double", "retry", "restart", "hint",   "skip",
+                                                 "settings", "sound",  "gift",  "decline"};
   return names;
 }
 
@@ -305,6 +318,10 @@ ThenResult PlayThen(const std::vector<std::string>& actions, float secondsPerAct
   for (const std::string& action : actions) {
     if (ShopAction shop = ParseShopAction(action); shop.valid) {
       if (!PlayShop(shop, limit, result.error)) return result;
+      continue;
+    }
+    if (action == "sound") {
+      if (!PlaySoundSwitch(limit, result.error)) return result;
       continue;
     }
     PressStep step{action, [&] { return static_cast<eng::ui::Selectable*>(ButtonFor(action)); },

@@ -14,6 +14,7 @@
 //   hint     the hint panel's hint button (an interstitial may come first, then the hand)
 //   skip     the hint panel's skip button (a rewarded video follows; the next level starts)
 //   settings the HUD's settings button (the settings screen opens)
+//   sound    the settings screen's sound switch (flips the stored sound setting)
 //   shop     the HUD's shop button (the shop opens on its first tab)
 //   shop:ball, shop:stick      the shop's tab (opening the shop first)
 //   shop:ball:N, shop:stick:N  choose skin N on that tab (scrolling to its cell) and close

@@ -93,7 +93,8 @@ std::string UsageText() {
          "                      each action: next (continue), double (double the coins), retry (play\n"
          "                      the failed level again), restart (the HUD's restart), hint (the hint\n"
          "                      panel's hint), skip (the hint panel's skip), settings (the HUD's settings),\n"
-         "                      gift (open the full gift box with a video), decline (leave it shut),\n"
+         "                      sound (the settings screen's sound switch), gift (open the full gift box\n"
+         "                      with a video), decline (leave it shut),\n"
          "                      shop (open the shop), shop:ball or shop:stick (its tab), shop:ball:N or\n"
          "                      shop:stick:N (choose skin N and close the shop)\n"
          "  --pull-gap S      autoplay: pull the next pin S seconds after the last (default: when the balls rest)\n"
@@ -176,7 +177,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       if (!ParseActions(v, o.then))
         return error =
-                   "--then takes actions like next,double (next, double, retry, restart, hint, skip, settings, gift, "
+                   "--then takes actions like next,double (next, double, retry, restart, hint, skip, settings, sound, gift, "
                    "decline, shop, shop:ball:N, shop:stick:N), got '" +
                    eng::ShortText(v) + "'",
                false;

@@ -40,6 +40,8 @@ class GameScreens {
   virtual eng::GameObject* FailScreen() { return nullptr; }
   // The level clear screen's object when one exists (parked counts).
   virtual eng::GameObject* ClearScreen() { return nullptr; }
+  // A screen that ends a level is in front: the clear, the fail or a gift box screen.
+  virtual bool EndScreenShown() { return false; }
   // Creates the level HUD when none exists.
   virtual void EnsureHud() {}
   // Shows the stored level number in the HUD.

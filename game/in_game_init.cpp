@@ -9,6 +9,7 @@
 #include "engine/resources/template.h"
 #include "foundation/pool.h"
 #include "foundation/scene_load_manager.h"
+#include "game/game_audio.h"
 #include "game/game_manager.h"
 #include "services/iron_manager.h"
 
@@ -26,6 +27,7 @@ void InGameInit::Awake() {
   IronManager::Inst();
 
   GiftRewardManager::Inst();
+  GameAudio::Inst();  // the music starts with play
   GameManager::Inst()->SetEnabled(true);
   SceneLoadManager::Inst()->SetEnabled(true);
 

@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "foundation/pool.h"
 #include "foundation/saturating.h"
+#include "game/game_audio.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball_gen.h"
@@ -254,6 +255,7 @@ void Ball::OnTriggerEnter(eng::Collider& other) {
       if (MathBlock* block = other.gameObject().GetComponentInParent<MathBlock>()) {
         OnClone(block->MathCnt());
         PlayHitAnimation(block->gameObject());
+        GameAudio::Inst()->PlayUnlessSounding("Multiply");
       }
     }
   } else if (tag == "Hole") {

@@ -16,6 +16,7 @@
 #include "engine/routine/routine.h"
 #include "engine/text/text_label_3d.h"
 #include "foundation/pool.h"
+#include "game/game_audio.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball.h"
@@ -87,6 +88,7 @@ void Bowl::SetGetCnt(int value) {
   // Full: the lid goes on, and the balls still coming bounce off it.
   if (lid) lid->SetActive(true);
   Haptics::Inst()->Notification(0);
+  GameAudio::Inst()->Play("BottleFill");
   std::string fx = eng::Format("Prefabs/Fx/Fx Emoji {0}", eng::Random::Range(1, 6));
   if (eng::GameObject* go = GPoolManager::Inst()->Add(fx, LevelNode(), true)) {
     go->transform().SetParent(nullptr, true);
@@ -95,6 +97,7 @@ void Bowl::SetGetCnt(int value) {
 }
 
 void Bowl::OnMoveDown() {
+  GameAudio::Inst()->PlayUnlessSounding("BallIn");
   SetGetCnt(GetCnt() + 1);
   transform().SetLocalPosition(transform().localPosition() +
                                transform().rotation() * glm::vec3(0.0f, -kSinkPerBall, 0.0f));

@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/routine/routine.h"
+#include "game/game_audio.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/stick.h"
@@ -94,6 +95,7 @@ void Pin::OnPointerDrag() {
 
 void Pin::OnPointerUp() {
   if (!isPull) return;
+  GameAudio::Inst()->Play("PinPull");
   StartRoutine(OnMove());
   time = eng::Engine::Get().time().deltaTime;
 }

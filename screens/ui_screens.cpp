@@ -26,6 +26,12 @@ eng::GameObject* UiScreens::ClearScreen() {
   return s ? &s->gameObject() : nullptr;
 }
 
+bool UiScreens::EndScreenShown() {
+  auto shown = [](const eng::Component* c) { return c && c->gameObject().activeInHierarchy(); };
+  return shown(UILevelClear::Inst()) || shown(UILevelFail::Inst()) || shown(GiftBoxFilled::Inst()) ||
+         shown(GiftBoxOpen::Inst());
+}
+
 void UiScreens::EnsureHud() {
   if (!HudLevel::Inst()) HudLevel::OnCreate();
 }

@@ -13,6 +13,7 @@ class UiScreens : public GameScreens {
   void SetPopupBlur(bool on) override;
   eng::GameObject* FailScreen() override;
   eng::GameObject* ClearScreen() override;
+  bool EndScreenShown() override;
   void EnsureHud() override;
   void UpdateHudLevel() override;
   void SetCheatMonoBallsToggle(bool on) override;

@@ -6,6 +6,7 @@
 #include "engine/platform/platform.h"
 #include "engine/resources/registry.h"
 #include "engine/resources/template.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "screens/ui_manager.h"
 
@@ -40,6 +41,7 @@ void UISetting::OnEnable() {
   }
   if (tSound) tSound->SetIsOn(user->IsSound());
   if (tHaptic) tHaptic->SetIsOn(user->AvailableHaptic());
+  ShowSoundIcon();
   url = "market://details?id=" + eng::Platform::PackageId();
 }
 
@@ -47,6 +49,16 @@ void UISetting::OnSound() {
   UserManager* user = UserManager::Inst();
   if (tSound && tSound->isOn != user->IsSound()) user->SetIsSound(tSound->isOn);
   user->OnSave();
+  ShowSoundIcon();
+}
+
+void UISetting::ShowSoundIcon() {
+  const bool on = UserManager::Inst()->IsSound();
+  eng::GameObject* icon = gameObject().FindChild("Panel/Sound/Icon");
+  if (!icon) return;
+  // Off, the speaker loses its waves and gets a cross instead.
+  if (auto* speaker = icon->GetComponent<eng::ui::Image>()) speaker->SetEnabled(on);
+  if (eng::GameObject* muted = icon->FindChild("Muted")) muted->SetActive(!on);
 }
 
 void UISetting::OnHaptic() {

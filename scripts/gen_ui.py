@@ -505,10 +505,22 @@ def switch(path):
                 ])
 
 
-def setting_row(name, label, icon, y):
+def muted_mark():
+    """Stands in for the speaker icon while the sound is off: the speaker without its waves
+    (the icon clipped before them) and a red cross where they were."""
+    return node("Muted", stretch(), children=[
+        node("Speaker", rect((0, 0.5), (0, 0.5), (0, 0), (36, 64)), {"type": "RectMask"}, children=[
+            node("Image", rect((0, 0.5), (0, 0.5), (0, 0), (64, 64)), image("UI/Icon/Sound", INK, preserveAspect=True)),
+        ]),
+        node("Cross", rect((0, 0.5), (0.5, 0.5), (50, 0), (34, 34)), image("UI/Icon/Close", RED, preserveAspect=True)),
+    ], active=False)
+
+
+def setting_row(name, label, icon, y, icon_children=None):
     return node(name, rect((0.5, 1), (0.5, 0.5), (0, y), (500, 110)), children=[
         node("Face", stretch(), image("UI/Rounded", PANEL_TOP, sliced=0.5)),
-        node("Icon", rect((0, 0.5), (0.5, 0.5), (60, 0), (64, 64)), image(icon, INK, preserveAspect=True)),
+        node("Icon", rect((0, 0.5), (0.5, 0.5), (60, 0), (64, 64)), image(icon, INK, preserveAspect=True),
+             children=icon_children),
         node("Text", rect((0, 0.5), (0, 0.5), (110, 0), (220, 80)), text(label, 44, INK, align="MiddleLeft", shadow=False)),
         switch("Panel/" + name),
     ])
@@ -518,7 +530,7 @@ def setting():
     bottom = lambda y, w, h: rect((0.5, 0), (0.5, 0), (0, y), (w, h))
     kids = [
         banner(BLUE, BLUE_LIP),
-        setting_row("Sound", "SOUND", "UI/Icon/Sound", -150),
+        setting_row("Sound", "SOUND", "UI/Icon/Sound", -150, icon_children=[muted_mark()]),
         setting_row("Haptics", "VIBRATION", "UI/Icon/Haptics", -280),
         node("Question", rect((0.5, 1), (0.5, 1), (0, -350), (500, 70)),
              text("Enjoying the game?", 40, INK_SOFT, shadow=False)),

@@ -5,10 +5,12 @@
 // length and isPlaying behave exactly as with sound. A windowed app calls
 // Audio::OpenDevice(); from then on the device's callback mixes every playing, unmuted voice
 // and moves the play positions itself. A device that fails to open leaves the silent output.
+// Each voice plays on a bus (effects or music) whose level scales it.
 #pragma once
 #include <memory>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 
@@ -24,6 +26,12 @@ class AudioSystem : public EngineSystem {
   void StartVoice(AudioSource& source, std::shared_ptr<const AudioClip> clip);
   void StopVoice(AudioSource& source);
   size_t playingCount() const { return playing_.size(); }
+  // A bus's level, 0 to 1 (the music ducked under a screen, both buses silent with the
+  // sound off). The output fades to it, or jumps there when `fade` is false (before the
+  // first sample); it is back at 1 for the next engine.
+  void SetBusLevel(AudioBus bus, float level, bool fade = true);
+  // The level the output applies at this moment, on the way to the one set.
+  float BusLevel(AudioBus bus) const;
   // Copies source settings into the mixer and play positions back; advances voices when silent.
   void RenderPhase() override;
 

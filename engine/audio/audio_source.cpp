@@ -4,6 +4,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/resources/registry.h"
 
+MF_ENUM_NAMES(eng::AudioBus, "Effects", "Music");
+
 namespace eng {
 
 void AudioSource::SetClip(const std::string& path) {
@@ -43,6 +45,6 @@ bool AudioSource::isPlaying() const { return playing; }
 
 MF_REGISTER_COMPONENT(AudioSource, Field("clip", &AudioSource::clipPath), Field("volume", &AudioSource::volume),
                       Field("mute", &AudioSource::mute), Field("loop", &AudioSource::loop),
-                      Field("playOnAwake", &AudioSource::playOnAwake));
+                      Field("playOnAwake", &AudioSource::playOnAwake), Field("bus", &AudioSource::bus));
 
 }  // namespace eng

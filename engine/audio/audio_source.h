@@ -1,7 +1,8 @@
 // AudioSource: plays one clip (a .wav resource) on demand. Muted sources play silently.
 // Headless runs and machines without an audio device use a silent output, so the logic
 // (isPlaying, play position) behaves the same everywhere. A missing clip logs one line and
-// Play() then does nothing. Template fields: "clip", "volume", "mute", "loop", "playOnAwake".
+// Play() then does nothing. Template fields: "clip", "volume", "mute", "loop", "playOnAwake",
+// "bus" ("Effects", the default, or "Music": each bus has a level of its own).
 #pragma once
 #include <memory>
 #include <string>
@@ -12,6 +13,11 @@ namespace eng {
 
 struct AudioClip;
 
+// The mixer's groups of voices, each with a level of its own: the game's music can duck
+// under a screen while its effects play on.
+enum class AudioBus { Effects, Music };
+inline constexpr size_t kAudioBusCount = 2;
+
 class AudioSource : public Component {
  public:
   std::string clipPath;  // template field "clip": resource path of a .wav
@@ -19,6 +25,7 @@ class AudioSource : public Component {
   bool mute = false;
   bool loop = false;
   bool playOnAwake = false;
+  AudioBus bus = AudioBus::Effects;
 
   void Play();
   void Stop();

@@ -95,7 +95,8 @@ TEST(CommandLineTest, HelpListsTheFlags) {
 TEST(CommandLineTest, HelpListsTheAutoplayActions) {
   Result r = RunBinary("--help");
   for (const char* action :
-       {"--then", "next", "double", "retry", "restart", "hint", "skip", "settings", "gift", "decline", "shop:ball:N"})
+       {"--then", "next", "double", "retry", "restart", "hint", "skip", "settings", "sound", "gift", "decline",
+        "shop:ball:N"})
     EXPECT_NE(r.output.find(action), std::string::npos) << action;
 }
 

@@ -162,4 +162,82 @@ TEST_F(AudioTest, MixerAddsUnmutedVoicesAndAdvancesAll) {
   EXPECT_TRUE(quiet->done);
 }
 
+// A looping clip of one constant value on a bus.
+std::shared_ptr<eng::Voice> ConstantVoice(float value, eng::AudioBus bus) {
+  auto clip = std::make_shared<eng::AudioClip>();
+  clip->sampleRate = 100;
+  clip->samples.assign(50, value);
+  auto v = std::make_shared<eng::Voice>();
+  v->clip = clip;
+  v->loop = true;
+  v->bus = bus;
+  return v;
+}
+
+TEST_F(AudioTest, EachBusScalesItsVoicesAndFadesToANewLevelWithoutAStep) {
+  eng::Mixer m;
+  m.voices = {ConstantVoice(0.5f, eng::AudioBus::Music), ConstantVoice(0.25f, eng::AudioBus::Effects)};
+  m.buses[size_t(eng::AudioBus::Music)].target = 0.3f;
+  // A full swing takes BusFade::kSeconds (40 frames at 100 Hz): the duck to 0.3 is done
+  // within this buffer, and no frame moves faster than that rate.
+  std::vector<float> out(60);
+  m.MixLocked(out.data(), 60, 1, 100);
+  for (int f = 1; f < 60; ++f) {
+    EXPECT_LE(out[f], out[f - 1] + 1e-6f) << f;
+    EXPECT_LE(out[f - 1] - out[f], 0.5f / 40 + 1e-5f) << "a glide, not a step, at " << f;
+  }
+  EXPECT_NEAR(out[59], 0.5f * 0.3f + 0.25f, 1e-6f);
+  EXPECT_FLOAT_EQ(m.buses[size_t(eng::AudioBus::Music)].level, 0.3f);
+
+  for (auto& b : m.buses) b.target = b.level = 0.0f;  // sound off
+  m.MixLocked(out.data(), 60, 1, 100);
+  for (float v : out) EXPECT_EQ(v, 0.0f);
+  EXPECT_FALSE(m.voices[0]->done) << "a silent bus still moves its voices on";
+}
+
+TEST_F(AudioTest, ClipsAtALowerRateAreInterpolatedAcrossTheLoopJoin) {
+  auto clip = std::make_shared<eng::AudioClip>();
+  clip->sampleRate = 100;
+  clip->samples = {0.0f, 0.8f};
+  eng::Mixer m;
+  auto v = std::make_shared<eng::Voice>();
+  v->clip = clip;
+  v->loop = true;
+  m.voices = {v};
+  float out[6];
+  m.MixLocked(out, 6, 1, 200);  // two output frames per clip frame
+  const float expect[6] = {0.0f, 0.4f, 0.8f, 0.4f, 0.0f, 0.4f};
+  for (int f = 0; f < 6; ++f) EXPECT_NEAR(out[f], expect[f], 1e-6f) << f;
+}
+
+TEST_F(AudioTest, BusLevelsFadeOnTheSilentOutputAndStartFullInTheNextEngine) {
+  auto& audio = eng::Engine::Get().System<eng::AudioSystem>();
+  audio.SetBusLevel(eng::AudioBus::Music, 0.0f);
+  EXPECT_FLOAT_EQ(audio.BusLevel(eng::AudioBus::Music), 1.0f);
+  Frames(6);  // 0.1 s of a 0.4 s swing
+  EXPECT_NEAR(audio.BusLevel(eng::AudioBus::Music), 0.75f, 1e-3f);
+  EXPECT_FLOAT_EQ(audio.BusLevel(eng::AudioBus::Effects), 1.0f);
+  Frames(30);
+  EXPECT_FLOAT_EQ(audio.BusLevel(eng::AudioBus::Music), 0.0f);
+  audio.SetBusLevel(eng::AudioBus::Effects, 0.2f, false);
+  EXPECT_FLOAT_EQ(audio.BusLevel(eng::AudioBus::Effects), 0.2f) << "set at once";
+
+  eng::Engine::Reset();
+  auto& next = eng::Engine::Get().System<eng::AudioSystem>();
+  EXPECT_FLOAT_EQ(next.BusLevel(eng::AudioBus::Music), 1.0f);
+  EXPECT_FLOAT_EQ(next.BusLevel(eng::AudioBus::Effects), 1.0f);
+}
+
+TEST_F(AudioTest, TheBusIsATemplateFieldAndAnUnknownBusIsNamed) {
+  auto* go = eng::Templates::InstantiateJson(nlohmann::json::parse(R"({ "name": "m", "components": [
+      { "type": "AudioSource", "clip": "Sounds/Beep", "loop": true, "bus": "Music" } ] })"), "music.json");
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->GetComponent<eng::AudioSource>()->bus, eng::AudioBus::Music);
+  EXPECT_EQ(eng::Templates::InstantiateJson(nlohmann::json::parse(R"({ "name": "m", "components": [
+      { "type": "AudioSource", "bus": "Radio" } ] })"), "radio.json"), nullptr);
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("radio.json"), std::string::npos) << logLines[0];
+  EXPECT_NE(logLines[0].find("bus"), std::string::npos) << logLines[0];
+}
+
 }  // namespace
