@@ -70,6 +70,7 @@ void Bowl::Start() {
       if (bottleCap) bottleCap->SetMaterial(fake);
       if (collar) collar->SetMaterial(fake);
     }
+    if (trapMark) trapMark->SetActive(true);
     if (Level* level = CurrentLevel()) level->fakeBowl.push_back(this);
     isFilled = true;
   }
@@ -179,4 +180,5 @@ eng::GameObject* Bowl::FxEmoji() {
 using mf::Bowl;
 
 MF_REGISTER_COMPONENT(Bowl, eng::Field("targetCnt", &Bowl::targetCnt), eng::Field("bottleCap", &Bowl::bottleCap),
-                      eng::Field("collar", &Bowl::collar), eng::Field("lid", &Bowl::lid));
+                      eng::Field("collar", &Bowl::collar), eng::Field("lid", &Bowl::lid),
+                      eng::Field("trapMark", &Bowl::trapMark));

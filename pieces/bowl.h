@@ -3,7 +3,8 @@
 // many are still missing. At the target it is filled: a notification vibration and an
 // emoji burst. A bottle that sinks onto the floor bursts: it counts as filled, blows the
 // balls around it away (counting those not yet counted) and disappears. A target of 0 makes
-// a fake bottle, filled from the start, with its own dark collar.
+// a fake bottle, filled from the start, with its own dark collar and a trap sign (a white
+// cross on red, the template's "Trap" under the label) where a real bottle shows its count.
 //
 // The bottle's mouth is open so the balls are seen going in; its lid ("Cap", solid) only
 // comes on once the bottle is full. The missing count stands on a dark plate (the label's
@@ -43,6 +44,7 @@ class Bowl : public eng::Component {
   eng::Ref<eng::MeshRenderer> bottleCap;  // the lid's model
   eng::Ref<eng::GameObject> lid;          // the lid with its roof, shown once the bottle is full
   eng::Ref<eng::MeshRenderer> collar;     // the ring round the mouth; dark on a fake bottle
+  eng::Ref<eng::GameObject> trapMark;     // hidden; shown on a fake bottle so it reads as a trap
 
   void Awake() override;
   void Start() override;

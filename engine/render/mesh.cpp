@@ -126,6 +126,15 @@ MeshData Ring() {
   return Lathe("Ring", {{r, -0.5f}, {r, 0.5f}, {R, 0.5f}, {R, -0.5f}, {r, -0.5f}}, 40);
 }
 
+// A ring of round section (a pull pin's finger ring): outer diameter 1, inner 0.44, around Y.
+MeshData Torus() {
+  const float centre = 0.36f, tube = 0.14f;
+  std::vector<glm::vec2> p;
+  // From the top of the section round its outside, under it and up its inside.
+  Arc(p, glm::vec2(centre, 0.0f), tube, 90.0f, -270.0f, 20);
+  return Lathe("Torus", p, 32);
+}
+
 // Box faces: outward normal n and in-face axes u, v with cross(u, v) == n.
 struct Face {
   glm::vec3 n, u, v;
@@ -190,7 +199,7 @@ MeshData Quad() {
 const std::map<std::string, std::unique_ptr<MeshData>>& All() {
   static const auto all = [] {
     std::map<std::string, std::unique_ptr<MeshData>> m;
-    for (MeshData d : {Sphere(), Box(), RoundedBox(), Cylinder(), Capsule(), Quad(), Bottle(), Ring()}) {
+    for (MeshData d : {Sphere(), Box(), RoundedBox(), Cylinder(), Capsule(), Quad(), Bottle(), Ring(), Torus()}) {
       std::string name = d.name;
       m[name] = std::make_unique<MeshData>(std::move(d));
     }

@@ -11,6 +11,7 @@
 //   "Bottle"     an open-mouthed glass jar: outer diameter 1, height 1 along Y, walls 0.04
 //                thick, a rounded bottom and a lip; the mouth's inner diameter is 0.8
 //   "Ring"       an open tube: outer diameter 1, inner 0.84, height 1 along Y
+//   "Torus"      a ring of round section: outer diameter 1, inner 0.44, 0.28 thick along Y
 // Triangles wind counter-clockwise seen from outside; texture coordinates run 0..1.
 #pragma once
 #include <cstdint>

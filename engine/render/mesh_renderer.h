@@ -1,10 +1,11 @@
 // MeshRenderer: draws one procedural mesh with a material.
 //
 // Template fields: "mesh" ("Sphere", "Box", "RoundedBox", "Cylinder", "Bottle", "Quad",
-// "Capsule"), "material" (resource path of a .material.json, e.g. "Model/mFakeBottle"; material.h),
-// "color" (tints this renderer's own material instance). Shared materials are loaded once by
-// path; setting a colour or material on a renderer changes only that renderer. Mesh names
-// are checked when a template loads (engine/render/mesh.h lists them and their sizes);
+// "Capsule", "Ring", "Torus"), "material" (resource path of a .material.json, e.g.
+// "Model/mFakeBottle"; material.h), "color" (tints this renderer's own material instance).
+// Shared materials are loaded once by path; setting a colour or material on a renderer
+// changes only that renderer. Mesh names are checked when a template loads
+// (engine/render/mesh.h lists them and their sizes);
 // "Sphere" renderers (the balls) are drawn as exact sphere impostors in instanced batches.
 #pragma once
 #include <memory>

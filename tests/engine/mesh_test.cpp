@@ -23,6 +23,7 @@ const MeshCase kMeshes[] = {
     {"RoundedBox", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}, {"Cylinder", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     {"Capsule", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},    {"Quad", {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
     {"Bottle", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},     {"Ring", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {"Torus", {-0.5f, -0.14f, -0.5f}, {0.5f, 0.14f, 0.5f}},
 };
 
 TEST(Meshes, SizesIndicesNormalsAndWinding) {

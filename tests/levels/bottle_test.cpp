@@ -14,21 +14,12 @@
 #include "engine/text/text_label_3d.h"
 #include "pieces/bowl.h"
 #include "tests/levels/hang_fixture.h"
+#include "tests/support/contrast.h"
 
 namespace mf::test {
 namespace {
 
 using BottleTest = HangMendTest;
-
-// WCAG relative luminance and contrast ratio.
-double Luminance(const eng::Color& c) {
-  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
-}
-double Contrast(const eng::Color& a, const eng::Color& b) {
-  double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 eng::GameObject* Child(Bowl& bowl, const char* name) { return bowl.gameObject().FindChild(name); }
 
