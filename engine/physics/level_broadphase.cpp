@@ -127,11 +127,6 @@ void LevelBroadphase::Refit(btDispatcher* dispatcher, size_t count) {
   inner_ = std::make_unique<bt32BitAxisSweep3>(lo_, hi_, static_cast<unsigned>(capacity_ + 1), &pairs_, false);
   fitted_ = true;
   ++fits_;
-  // A new proxy's edges go in at the top of each axis and sort down into place; in order of
-  // their lower edge along the level's longest axis (the height) most of them stay where
-  // they go in, instead of each one passing half the others.
-  const int axis = size.maxAxis();
-  std::sort(moved.begin(), moved.end(), [axis](const Moved& a, const Moved& b) { return a.lo[axis] < b.lo[axis]; });
   for (const Moved& m : moved) {
     btBroadphaseProxy* p = inner_->createProxy(m.lo, m.hi, m.shapeType, m.object, m.group, m.mask, dispatcher);
     p->m_aabbMin = m.lo;
