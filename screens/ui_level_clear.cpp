@@ -64,8 +64,10 @@ void UILevelClear::OnEnable() {
   if (gm->state() != GameManager::eState::Clear) return;  // a pool preload, or a showing that came too late
   Level* level = gm->level();
   const int clearCoin = level ? level->clearCoin : 0;  // read before the level goes at the end of the frame
-  UiManager::Inst()->KeepLevelBehind();  // the blur below shows the filled bottles, not an empty scene
-  if (level && !level->gameObject().destroying()) level->OnDelete();
+  if (level && !level->gameObject().destroying()) {
+    UiManager::Inst()->KeepLevelBehind();  // the blur below shows the filled bottles, not an empty scene
+    level->OnDelete();
+  }
 
   float points = 0.0f;
   if (GiftMeter::GiftAhead(points) && points > 0.0f) {
