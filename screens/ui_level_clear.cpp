@@ -17,6 +17,7 @@
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "screens/ad_gateway.h"
+#include "screens/hud_level.h"
 #include "screens/screen_motion.h"
 #include "screens/ui_level_fail.h"
 #include "screens/ui_manager.h"
@@ -178,6 +179,7 @@ void UILevelClear::OnNextLv() {
   if (pointUpdate) StopRoutine(pointUpdate);
   coinCounting = pointUpdate = 0;
   UserManager* user = UserManager::Inst();
+  const int goldBefore = user->Gold();
   {
     // The coins, the gift point, the next level and the end of the kept clear reach the disk
     // in one transaction: a closed game never pays the clear twice nor loses it.
@@ -187,6 +189,9 @@ void UILevelClear::OnNextLv() {
     UiManager::Inst()->OnBlurCamActive(false);
     GameManager::Inst()->OnLevelup(true);
   }
+  // The paid coins fly from the coin box into the HUD's counter, which counts them in.
+  if (HudLevel* hud = HudLevel::Inst())
+    hud->OnCoinsFly(getCoin_ ? getCoin_->FindChild("Coin") : nullptr, goldBefore, user->Gold());
   GPoolManager::Inst()->Delete(&gameObject(), UiManager::Inst()->tmPopup());
 }
 
