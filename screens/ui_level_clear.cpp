@@ -65,13 +65,15 @@ void UILevelClear::OnEnable() {
   if (gm->state() != GameManager::eState::Clear) return;  // a pool preload, or a showing that came too late
   Level* level = gm->level();
   const int clearCoin = level ? level->clearCoin : 0;  // read before the level goes at the end of the frame
+  float points = 0.0f;
+  const bool giftAhead = GiftMeter::GiftAhead(points) && points > 0.0f;  // and so the blur comes on
   if (level && !level->gameObject().destroying()) {
-    UiManager::Inst()->KeepLevelBehind();  // the blur below shows the filled bottles, not an empty scene
+    // The blur below then shows the filled bottles, not the emptied scene.
+    if (giftAhead) UiManager::Inst()->KeepLevelBehind();
     level->OnDelete();
   }
 
-  float points = 0.0f;
-  if (GiftMeter::GiftAhead(points) && points > 0.0f) {
+  if (giftAhead) {
     meter.ShowFull(false);
     UiManager::Inst()->OnBlurCamActive(true);
     UserManager* user = UserManager::Inst();
