@@ -97,6 +97,7 @@ void ShowStartUpScreen(eng::Window& w) {
 void Finish() {
   eng::ui::UiSystem::SetTextInputHook(nullptr);
   eng::RenderSystem::SetBackend(nullptr);
+  eng::RenderSystem::SetBackdropBackend(nullptr);
   eng::RenderSystem::SetOverlayText("");
   eng::Engine::Reset();
   eng::Screen::SetSize(720, 1280);
@@ -290,6 +291,8 @@ int RunScreenshotAfter(const Options& o, const std::function<bool()>& play) {
   eng::GlRenderer gl;
   if (!gl.Init()) return 1;
   eng::Screen::SetSize(o.windowW, o.windowH);
+  // Only the last frame is drawn; a popup's blur still shows the scene from when it came on.
+  eng::RenderSystem::SetBackdropBackend(&gl);
   if (!play()) {
     Finish();
     return 1;

@@ -52,7 +52,13 @@ void GiftBoxFilled::OnEnable() {
   PellUIBase::OnEnable();
   Stretch(gameObject());
   _isGetReward = false;
-  if (Level* lv = GameManager::Inst()->level(); lv && !lv->gameObject().destroying()) lv->OnDelete();
+  if (Level* lv = GameManager::Inst()->level(); lv && !lv->gameObject().destroying()) {
+    UiManager::Inst()->KeepLevelBehind();
+    lv->OnDelete();
+  }
+  // The cleared level stays behind the box, blurred, as it does behind the other end screens
+  // (a blur already on, from a clear screen this box replaced, keeps what it shows).
+  UiManager::Inst()->OnBlurCamActive(true);
   OnButtonActivate();
   PlayPopupEntrance(gameObject());
 }

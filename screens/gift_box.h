@@ -1,7 +1,8 @@
 // The gift box screens. GiftBoxFilled replaces the clear screen when a clear fills the gift
 // meter: a rewarded video opens the box (the gift is won and GiftBoxOpen shows it), or the
 // player continues after three seconds, which empties the meter and keeps the same gift.
-// Neither screen pays coins. Both come from their templates under the popup root
+// Neither screen pays coins. The full box switches the blur on over the cleared level, like
+// the clear screen it stands in for; both switch it off when moving on. Both come from their templates under the popup root
 // ("Prefabs/UI/GiftBoxFilled", "Prefabs/UI/GiftBoxOpen") and are destroyed when done.
 #pragma once
 #include <vector>

@@ -2,10 +2,14 @@
 
 #include "data/user_manager.h"
 #include "engine/core/format.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/resources/registry.h"
 #include "engine/resources/template.h"
 #include "engine/ui/number_format.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/tween.h"
+#include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "screens/end_of_level_screen.h"
@@ -56,7 +60,8 @@ void HudLevel::LateUpdate() {
   const bool open = !GameManager::Inst()->clearScreenDue();
   for (eng::ui::Button* b : {reset_.get(), shop_.get()})
     if (b) b->interactable = open;
-  const int gold = UserManager::Inst()->Gold();
+  const CoinFlight* flight = flight_.get();
+  const int gold = flight && flight->flying() ? flight->shown() : UserManager::Inst()->Gold();
   if (gold == shownGold_) return;
   shownGold_ = gold;
   if (eng::ui::Text* t = gold_.get()) t->text = eng::ui::FormatNumber("{0:N0}", gold);
@@ -70,6 +75,30 @@ void HudLevel::OnReset() {
   UiManager::Inst()->OnBlurCamActive(false);
   gm->OnLevelup(false);
   gm->LvFailedCnt += 1;
+}
+
+void HudLevel::OnCoinsFly(const eng::GameObject* from, int before, int after) {
+  eng::GameObject* counter = gameObject().FindChild("Coin Counter");
+  eng::GameObject* coin = gameObject().FindChild("Coin Counter/Coin");
+  eng::ui::Geom start, end;
+  if (!from || !coin || after <= before || !eng::ui::System().GeomOf(from, start) ||
+      !eng::ui::System().GeomOf(coin, end))
+    return;  // nothing to see: the counter shows the new total at once
+  if (!flight_) {
+    // Over everything else of the HUD, across the whole canvas.
+    eng::GameObject* host = eng::GameObject::Create("Coin Flight", &transform());
+    host->AddComponent<eng::ui::RectTransform>()->Stretch();
+    flight_ = host->AddComponent<CoinFlight>();
+    if (auto* img = coin->GetComponent<eng::ui::Image>()) flight_->sprite = img->sprite;
+    eng::Ref<eng::GameObject> pulse = counter;
+    flight_->onLand = [this, pulse] {
+      if (eng::GameObject* s = gameObject().FindChild("Sounds/Coin"))
+        if (auto* source = s->GetComponent<eng::AudioSource>()) source->Play();
+      if (pulse) eng::ui::Tween::Scale(pulse.get(), {1.12f, 1.12f}, {1.0f, 1.0f}, 0.15f, eng::ui::Ease::OutQuad);
+    };
+  }
+  flight_->Launch(start.centre(), end.centre(), before, after);
+  shownGold_ = -1;  // shown again from the flight's count this frame
 }
 
 void HudLevel::OnPause() { UISetting::OnCreate(); }

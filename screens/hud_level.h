@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "screens/coin_flight.h"
 #include "screens/ui_base.h"
 
 namespace mf {
@@ -26,6 +27,12 @@ class HudLevel : public PellUIBase<HudLevel> {
   // The settings screen and the shop come with their own screens.
   void OnPause();
   void OnAppearance();
+  // Coins fly from `from` (a screen's coin box) into the counter, which counts from `before`
+  // up to `after` as they land. The coins are stored already; only the counter waits.
+  void OnCoinsFly(const eng::GameObject* from, int before, int after);
+  // The coins on their way, and the number the counter shows (tests read them).
+  const CoinFlight* coinFlight() const { return flight_.get(); }
+  int shownGold() const { return shownGold_; }
 
   void Awake() override;
   void LateUpdate() override;
@@ -35,6 +42,7 @@ class HudLevel : public PellUIBase<HudLevel> {
   // Off between a clear and its screen: both would build the cleared level again.
   eng::Ref<eng::ui::Button> reset_, shop_;
   int shownGold_ = -1;
+  eng::Ref<CoinFlight> flight_;
 };
 
 }  // namespace mf

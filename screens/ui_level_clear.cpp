@@ -17,6 +17,7 @@
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "screens/ad_gateway.h"
+#include "screens/hud_level.h"
 #include "screens/screen_motion.h"
 #include "screens/ui_level_fail.h"
 #include "screens/ui_manager.h"
@@ -64,10 +65,15 @@ void UILevelClear::OnEnable() {
   if (gm->state() != GameManager::eState::Clear) return;  // a pool preload, or a showing that came too late
   Level* level = gm->level();
   const int clearCoin = level ? level->clearCoin : 0;  // read before the level goes at the end of the frame
-  if (level && !level->gameObject().destroying()) level->OnDelete();
-
   float points = 0.0f;
-  if (GiftMeter::GiftAhead(points) && points > 0.0f) {
+  const bool giftAhead = GiftMeter::GiftAhead(points) && points > 0.0f;  // and so the blur comes on
+  if (level && !level->gameObject().destroying()) {
+    // The blur below then shows the filled bottles, not the emptied scene.
+    if (giftAhead) UiManager::Inst()->KeepLevelBehind();
+    level->OnDelete();
+  }
+
+  if (giftAhead) {
     meter.ShowFull(false);
     UiManager::Inst()->OnBlurCamActive(true);
     UserManager* user = UserManager::Inst();
@@ -175,6 +181,7 @@ void UILevelClear::OnNextLv() {
   if (pointUpdate) StopRoutine(pointUpdate);
   coinCounting = pointUpdate = 0;
   UserManager* user = UserManager::Inst();
+  const int goldBefore = user->Gold();
   {
     // The coins, the gift point, the next level and the end of the kept clear reach the disk
     // in one transaction: a closed game never pays the clear twice nor loses it.
@@ -184,6 +191,9 @@ void UILevelClear::OnNextLv() {
     UiManager::Inst()->OnBlurCamActive(false);
     GameManager::Inst()->OnLevelup(true);
   }
+  // The paid coins fly from the coin box into the HUD's counter, which counts them in.
+  if (HudLevel* hud = HudLevel::Inst())
+    hud->OnCoinsFly(getCoin_ ? getCoin_->FindChild("Coin") : nullptr, goldBefore, user->Gold());
   GPoolManager::Inst()->Delete(&gameObject(), UiManager::Inst()->tmPopup());
 }
 

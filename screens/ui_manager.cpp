@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 
@@ -24,7 +25,15 @@ void UiManager::OnEnable() {
 
 void UiManager::OnBlurCamActive(bool isOn) {
   if (!GameManager::IsValid()) return;
-  if (eng::Camera* blur = GameManager::Inst()->blurCam()) blur->SetEnabled(isOn);
+  eng::Camera* blur = GameManager::Inst()->blurCam();
+  if (!blur) return;
+  if (isOn && !blur->enabled() && keptInFrame_ != eng::Engine::Get().time().frameCount) KeepLevelBehind();
+  blur->SetEnabled(isOn);
+}
+
+void UiManager::KeepLevelBehind() {
+  eng::RenderSystem::KeepBackdrop();
+  keptInFrame_ = eng::Engine::Get().time().frameCount;
 }
 
 void UiManager::OnPositionToViewPortPoint(eng::Transform* node, const glm::vec3& world, bool isMainCam) {

@@ -14,7 +14,12 @@ class UiManager : public GSingletonMono<UiManager> {
   eng::Transform* tmHud() const { return hud_ ? &hud_->transform() : nullptr; }
   eng::Transform* tmPopup() const { return popup_ ? &popup_->transform() : nullptr; }
 
+  // Switching the blur on keeps what the main camera sees at that moment, blurred, behind
+  // the popups until it goes off (unless KeepLevelBehind did so earlier in the same frame).
   void OnBlurCamActive(bool isOn);
+  // For a screen that removes the level as it opens: call before the removal, so the blur
+  // switched on after it still shows the level.
+  void KeepLevelBehind();
   void OnHideHUD(bool infoHide) { OnBlurCamActive(infoHide); }
   // Puts a full-canvas child's point over the world point `world` as the main camera
   // (isMainCam) or the interface camera sees it.
@@ -24,6 +29,7 @@ class UiManager : public GSingletonMono<UiManager> {
 
  private:
   eng::Ref<eng::GameObject> canvas_, hud_, popup_;
+  long long keptInFrame_ = -1;
 };
 
 }  // namespace mf

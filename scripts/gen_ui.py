@@ -188,7 +188,9 @@ def hud():
                   node("Coin", rect((0, 0.5), (0.5, 0.5), (36, 2), (58, 58)), image("UI/Coin")),
                   node("Text (Gold)", stretch(72, 6, 16, 6), text("0", 40, INK, align="MiddleRight", shadow=False)),
               ]),
-        node("Sounds", rect(size=(10, 10)), children=[sound("Click", "Sounds/UiClick", 0.7)]),
+        # "Coin": each coin that flies into the counter lands with it.
+        node("Sounds", rect(size=(10, 10)), children=[sound("Click", "Sounds/UiClick", 0.7),
+                                                      sound("Coin", "Sounds/CoinTick", 0.6)]),
     ])
 
 

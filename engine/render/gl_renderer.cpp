@@ -148,6 +148,10 @@ struct GlRenderer::Impl {
   const FontAtlas* font = nullptr;
   GLuint fontTexture = 0;
   Target scene, half, blurA, blurB;
+  // A kept backdrop (KeepBackdrop): blurA holds the blurred picture of the scene as it was
+  // then, and blur overlays show it instead of the scene drawn now, until a frame is drawn
+  // without a blur overlay.
+  bool backdropKept = false;
   GlUiPass ui;
   int drawCalls = 0, uiDrawCalls = 0;
   int framesRendered = 0;
@@ -171,7 +175,9 @@ struct GlRenderer::Impl {
   void DrawLabels(const RenderFrame& f);
   void DrawSprites(const glm::mat4& vp, GLuint texture, bool coverage);
   void Fullscreen(const gl::Program& p, GLuint texture);
-  void Blur();
+  void DrawScene(const RenderFrame& f);
+  void Blur(GLuint source, int w, int h);
+  void KeepBackdrop(const RenderFrame& f);
   void DrawOverlayText(const std::string& text, glm::vec2 topLeft);
   void DrawTopLayer(const ScreenLayer& layer);
   void WarmPrograms();
@@ -450,15 +456,15 @@ void GlRenderer::Impl::Fullscreen(const gl::Program& p, GLuint texture) {
   ++drawCalls;
 }
 
-void GlRenderer::Impl::Blur() {
-  const int w = scene.w, h = scene.h;
+// Blurs the w x h picture of the frame buffer `source` into blurA (a quarter of its size).
+void GlRenderer::Impl::Blur(GLuint source, int w, int h) {
   half.Ensure(w / 2, h / 2, false);
   blurA.Ensure(w / 4, h / 4, false);
   blurB.Ensure(w / 4, h / 4, false);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   // Downsample in two halvings, so that no pixel of the scene is skipped.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, half.fbo);
   glBlitFramebuffer(0, 0, w, h, 0, 0, half.w, half.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, half.fbo);
@@ -477,10 +483,25 @@ void GlRenderer::Impl::Blur() {
     glUniform2f(step, 0.0f, 1.0f / float(blurA.h));
     Fullscreen(blurProg, blurB.color);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-  glViewport(0, 0, w, h);
-  Fullscreen(copyProg, blurA.color);
   glEnable(GL_DEPTH_TEST);
+}
+
+// The scene drawn off screen now and blurred once: what the blur shows from then on. Its
+// own target, so the last frame (the window's picture, screenshots) stays as it was.
+void GlRenderer::Impl::KeepBackdrop(const RenderFrame& f) {
+  if (!f.hasCamera) return;
+  Target still;
+  still.Ensure(Screen::width(), Screen::height(), true);
+  glBindFramebuffer(GL_FRAMEBUFFER, still.fbo);
+  glViewport(0, 0, still.w, still.h);
+  glDepthMask(GL_TRUE);
+  glClearColor(f.background.r, f.background.g, f.background.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawScene(f);
+  Blur(still.fbo, still.w, still.h);
+  still.Release();
+  glBindVertexArray(0);
+  backdropKept = true;
 }
 
 void GlRenderer::Impl::DrawOverlayText(const std::string& text, glm::vec2 topLeft) {
@@ -515,6 +536,28 @@ void GlRenderer::Impl::DrawTopLayer(const ScreenLayer& layer) {
   glEnable(GL_DEPTH_TEST);
 }
 
+// Steps 2 to 5 into the bound target, cleared already.
+void GlRenderer::Impl::DrawScene(const RenderFrame& f) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  viewProj = f.projection * f.view;
+  DrawOpaqueMeshes(f);
+  DrawBalls(f, false);
+
+  // Transparent things: blended over what is behind, testing depth but not writing it.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawBalls(f, true);
+  DrawTransparentMeshes(f);
+  DrawParticles(f);
+  DrawLabels(f);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() {
@@ -530,6 +573,10 @@ bool GlRenderer::Init() {
   return true;
 }
 
+void GlRenderer::KeepBackdrop(const RenderFrame& frame) {
+  if (impl_->ready) impl_->KeepBackdrop(frame);
+}
+
 int GlRenderer::drawCalls() const { return impl_->drawCalls; }
 int GlRenderer::uiDrawCalls() const { return impl_->uiDrawCalls; }
 
@@ -540,6 +587,7 @@ void GlRenderer::Render(const RenderFrame& f) {
   // one is already on screen by then.
   if (++r.framesRendered == 2 && f.opaque.empty() && f.balls.empty()) r.WarmPrograms();
   r.drawCalls = r.uiDrawCalls = 0;
+  if (!(f.hasCamera && f.blur)) r.backdropKept = false;
   r.scene.Ensure(Screen::width(), Screen::height(), true);
   glBindFramebuffer(GL_FRAMEBUFFER, r.scene.fbo);
   glViewport(0, 0, r.scene.w, r.scene.h);
@@ -549,28 +597,19 @@ void GlRenderer::Render(const RenderFrame& f) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
 
   if (f.hasCamera) {
-    r.viewProj = f.projection * f.view;
-    r.DrawOpaqueMeshes(f);
-    r.DrawBalls(f, false);
-
-    // Transparent things: blended over what is behind, testing depth but not writing it.
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    r.DrawBalls(f, true);
-    r.DrawTransparentMeshes(f);
-    r.DrawParticles(f);
-    r.DrawLabels(f);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-
+    if (!r.backdropKept) r.DrawScene(f);  // a kept backdrop covers the whole scene
     // The overlay stack: each overlay starts on a fresh depth buffer.
     for (const Camera* c : f.overlays) {
-      if (c->blur) r.Blur();
+      if (c->blur) {
+        if (!r.backdropKept) r.Blur(r.scene.fbo, r.scene.w, r.scene.h);
+        glBindFramebuffer(GL_FRAMEBUFFER, r.scene.fbo);
+        glViewport(0, 0, r.scene.w, r.scene.h);
+        glDisable(GL_DEPTH_TEST);
+        r.Fullscreen(r.copyProg, r.blurA.color);
+        glEnable(GL_DEPTH_TEST);
+      }
       glClear(GL_DEPTH_BUFFER_BIT);
       for (const UiDrawList& u : f.ui)
         if (u.camera == c && !u.overScreenLayer) r.uiDrawCalls += r.ui.Draw(u, r.scene.w, r.scene.h, r.textures);

@@ -7,8 +7,9 @@
 //   4. transparent balls, then transparent meshes (glass), farthest first, back faces
 //      before front faces, without writing depth (balls inside bottles show through)
 //   5. particles (camera-facing squares), then 3D labels (one draw for all of them)
-//   6. the overlay stack: a blur overlay blurs everything drawn so far (downsampled to a
-//      quarter, two-pass Gaussian, drawn back); the user-interface overlay draws the
+//   6. the overlay stack: a blur overlay blurs the picture behind it (downsampled to a
+//      quarter, two-pass Gaussian, drawn back) or, after KeepBackdrop(), shows the blurred
+//      picture kept then, without steps 2 to 5; the user-interface overlay draws the
 //      canvases it carries (gl_ui_pass.h), one draw per atlas and clip batch
 //   7. the top layer (a test ad's own screen: shapes, then text, two draws), then the
 //      overlay text (--stats)
@@ -31,6 +32,9 @@ class GlRenderer : public RenderBackend {
   // Builds the shaders and buffers; false (with a log line) when they fail.
   bool Init();
   void Render(const RenderFrame& frame) override;
+  // Draws `frame`'s scene off screen now and blurs it once; blur overlays show that picture
+  // until a frame is rendered without one.
+  void KeepBackdrop(const RenderFrame& frame) override;
   int drawCalls() const override;
   // Of those, the user interface's (its canvases' batches).
   int uiDrawCalls() const;

@@ -11,6 +11,7 @@ namespace eng {
 
 namespace {
 RenderBackend* g_backend = nullptr;
+RenderBackend* g_backdropBackend = nullptr;
 std::string g_overlayText;
 glm::vec2 g_overlayTextAt{-1.0f};
 std::function<void(ScreenLayer&, int, int)> g_topLayerSource;
@@ -83,6 +84,15 @@ void RenderSystem::AddDrawSource(DrawSource source) { DrawSources().push_back(so
 
 void RenderSystem::SetBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend* RenderSystem::backend() { return g_backend; }
+void RenderSystem::SetBackdropBackend(RenderBackend* backend) { g_backdropBackend = backend; }
+
+void RenderSystem::KeepBackdrop() {
+  RenderBackend* b = g_backend ? g_backend : g_backdropBackend;
+  if (!b) return;
+  RenderFrame f;
+  Gather(f);
+  b->KeepBackdrop(f);
+}
 void RenderSystem::SetOverlayText(const std::string& text, glm::vec2 topLeft) {
   g_overlayText = text;
   g_overlayTextAt = topLeft;

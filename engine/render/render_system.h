@@ -110,6 +110,10 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual void Render(const RenderFrame& frame) = 0;
   virtual int drawCalls() const = 0;  // in the last Render
+  // Keeps `frame`'s scene, blurred, for the blur overlays to show instead of the scene they
+  // are drawn over, until a frame is rendered without a blur overlay. Backends without a
+  // blur ignore it.
+  virtual void KeepBackdrop(const RenderFrame& /*frame*/) {}
 };
 
 // True when a material is drawn in the transparent pass.
@@ -120,6 +124,13 @@ class RenderSystem : public EngineSystem {
   // The backend every engine's render phase draws with (nullptr = headless). Not owned.
   static void SetBackend(RenderBackend* backend);
   static RenderBackend* backend();
+  // The backend that keeps backdrops while none draws the frames (the screenshot tool
+  // draws only its last frame, but the blur in it shows an earlier one). Not owned.
+  static void SetBackdropBackend(RenderBackend* backend);
+  // The blur behind popups shows the scene as the main camera sees it now, blurred once,
+  // for as long as it stays on, whatever leaves the scene meanwhile (the level a popup
+  // ends). Nothing without a backend (headless).
+  static void KeepBackdrop();
   // Text shown on top of the frame until changed (the --stats line).
   // `topLeft` in pixels (origin bottom left); negative: 10 pixels in from the top-left corner.
   static void SetOverlayText(const std::string& text, glm::vec2 topLeft = glm::vec2(-1.0f));

@@ -83,8 +83,9 @@ TEST_F(ScreenFlow, ClearingLevelOnePaysItsCoinsSavesAndLevelTwoStartsWithTheHudS
   ASSERT_NE(GameManager::Inst()->level(), nullptr);
   EXPECT_EQ(GameManager::Inst()->curLv, 2);
   EXPECT_EQ(hud->singleLv->text, "2");
-  Frames(2);
-  EXPECT_EQ(TextAt(&hud->gameObject(), "Coin Counter/Text (Gold)"), std::to_string(coins));
+  // The HUD's counter counts the coins in as they fly there.
+  EXPECT_TRUE(RunUntil(
+      [&] { return TextAt(&hud->gameObject(), "Coin Counter/Text (Gold)") == std::to_string(coins); }, 3.0f));
 }
 
 TEST_F(ScreenFlow, TheClearScreenAnimatesTheGiftMeterAndCountsTheCoins) {
