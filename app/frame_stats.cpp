@@ -68,7 +68,9 @@ void FrameStats::Add(double frameSeconds, double cpuMs, int drawCalls, int uiDra
       line, sizeof line,
       "frame %.1f ms  cpu p50 %.2f p99 %.2f max %.2f ms  draw calls %d (interface %d)  balls %d  physics %.2f ms",
       1000.0 * frameSum_ / frames, cpu.p50, cpu.p99, cpu.max, drawCalls_, uiDrawCalls_, balls_, physicsSum_ / frames);
-  eng::log::Info("stats: {0}", std::string(line));
+  std::string said(line);
+  if (drawn_ + skipped_ > 0) said += eng::Format("  frames drawn {0} skipped {1}", drawn_, skipped_);
+  eng::log::Info("stats: {0}", said);
   char overlay[200];
   std::snprintf(overlay, sizeof overlay,
                 "frame %.1f ms\ncpu p50 %.2f p99 %.2f max %.2f\ndraw calls %d (ui %d)  balls %d\nphysics %.2f ms",
@@ -77,6 +79,7 @@ void FrameStats::Add(double frameSeconds, double cpuMs, int drawCalls, int uiDra
   eng::RenderSystem::SetOverlayText(overlay, OverlayCorner());
   window_.clear();
   frameSum_ = physicsSum_ = 0.0;
+  drawn_ = skipped_ = 0;
 }
 
 void FrameStats::Finish() {

@@ -26,6 +26,8 @@ class FrameStats {
   // One frame: its length (start to start), the game thread's CPU for it and what it drew
   // (all draw calls, of which the user interface's).
   void Add(double frameSeconds, double cpuMs, int drawCalls, int uiDrawCalls, int balls, double physicsMs);
+  // Whether the window drew the frame or kept the last picture (windowed, before Add).
+  void CountDraw(bool drawn) { (drawn ? drawn_ : skipped_) += 1; }
   // The whole run's CPU per frame; nothing when off or no frame ran.
   void Finish();
 
@@ -42,6 +44,7 @@ class FrameStats {
   bool announced_ = false, announcedGame_ = false;
   double frameSum_ = 0.0, physicsSum_ = 0.0;
   int drawCalls_ = 0, uiDrawCalls_ = 0, balls_ = 0;
+  int drawn_ = 0, skipped_ = 0;  // frames drawn and kept this second (windowed)
   std::vector<double> window_, all_;  // CPU ms per frame: this second's, the run's
 };
 

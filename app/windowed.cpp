@@ -99,6 +99,7 @@ void Finish() {
   eng::RenderSystem::SetBackend(nullptr);
   eng::RenderSystem::SetBackdropBackend(nullptr);
   eng::RenderSystem::SetOverlayText("");
+  eng::RenderSystem::SetDrawOnDemand(false);
   eng::Engine::Reset();
   eng::Screen::SetSize(720, 1280);
 }
@@ -116,6 +117,7 @@ struct WindowedGame::Parts {
   eng::Window window;
   eng::GlRenderer gl;
   FrameStats stats;
+  int shownW = 0, shownH = 0;  // the drawable size last put up
   SignalFile signals;
   MilestoneWatch milestones;
   int captures = 0;  // the game's own count, for requests without a number
@@ -197,6 +199,7 @@ bool WindowedGame::Open() {
   p_->window.SetTextInput(false);  // typing starts when a field takes the focus
   SyncScreen(p_->window);
   eng::RenderSystem::SetBackend(&p_->gl);
+  eng::RenderSystem::SetDrawOnDemand(true);
   if (!LoadScene(o_)) return false;
   if (!o_.capture.empty()) ListenForCaptures();
   return true;
@@ -211,11 +214,18 @@ bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
   SyncScreen(window);
   const double cpuStart = ThreadCpuMs();
   eng::Engine& e = eng::Engine::Get();
-  e.System<eng::RenderSystem>();
+  auto& render = e.System<eng::RenderSystem>();
   e.Frame(dt);
   int dw = 0, dh = 0;
   window.DrawableSize(dw, dh);
-  gl.Present(dw, dh);
+  // A frame that draws what the last one drew is neither drawn nor put up: the window keeps
+  // its picture, and an idle level costs the phone no drawing at all.
+  const bool show = render.lastFrameDrawn() || window.TakeExposed() || dw != p_->shownW || dh != p_->shownH;
+  if (show) {
+    gl.Present(dw, dh);
+    p_->shownW = dw;
+    p_->shownH = dh;
+  }
   const bool capturing = !o_.capture.empty();
   if (capturing) {
     if (const int asked = g_captureBeforeScreen.exchange(0)) {
@@ -228,7 +238,7 @@ bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
       if (p_->Read(now)) p_->Write(o_.capture, p_->Number(asked), std::move(now));
     }
   }
-  window.Swap();
+  if (show) window.Swap();
   const double cpuMs = ThreadCpuMs() - cpuStart;
   p_->stats.FirstGameFrameDrawn();
   if (capturing || p_->signals.isOpen()) {
@@ -248,6 +258,7 @@ bool WindowedGame::Frame(float dt, double lastFrameSeconds) {
   if (!o_.until.empty() && MilestoneReached(o_.until)) return false;
   if (!e.failedScene().empty()) return false;
   auto* rs = e.FindSystem<eng::RenderSystem>();
+  p_->stats.CountDraw(show);
   p_->stats.Add(lastFrameSeconds, cpuMs, gl.drawCalls(), gl.uiDrawCalls(), rs ? rs->lastBallCount() : 0,
                 eng::Physics::lastStepMs());
   return true;

@@ -17,6 +17,7 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   bool videoUp = false;
   bool closed = false;
+  bool exposed = true;  // the window's picture must be put up again (shown, uncovered, resized)
   SDL_FingerID finger = 0;  // the one finger that drives the pointer
   bool fingerDown = false;
 
@@ -127,6 +128,12 @@ void Window::Close() {
   if (impl_) impl_->Shut();
 }
 
+bool Window::TakeExposed() {
+  const bool was = impl_->exposed;
+  impl_->exposed = false;
+  return was;
+}
+
 bool Window::isOpen() const { return impl_->window && !impl_->closed; }
 
 bool Window::PumpEvents() {
@@ -148,6 +155,8 @@ bool Window::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) w.closed = true;
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          w.exposed = true;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         pause(true);

@@ -60,6 +60,9 @@ class Window {
 
   void DrawableSize(int& w, int& h) const;
   void Swap();
+  // Whether the window was shown, uncovered or resized since the last call: its picture must
+  // be put up again even when the frame has not changed.
+  bool TakeExposed();
   // "x11", "wayland", "offscreen", ...
   std::string driver() const;
   // The display's refresh rate in Hz, or 0 when it does not say.

@@ -27,6 +27,7 @@ struct LightSetup {
   glm::vec3 color{0.65f};  // colour times intensity
   glm::vec3 ambient{0.5f, 0.5f, 0.52f};
   static LightSetup FromScene();
+  bool operator==(const LightSetup&) const = default;
 };
 
 }  // namespace eng

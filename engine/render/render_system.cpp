@@ -11,6 +11,7 @@ namespace eng {
 
 namespace {
 RenderBackend* g_backend = nullptr;
+bool g_drawOnDemand = false;
 RenderBackend* g_backdropBackend = nullptr;
 std::string g_overlayText;
 glm::vec2 g_overlayTextAt{-1.0f};
@@ -128,10 +129,36 @@ void RenderSystem::Gather(RenderFrame& f) {
   SortFarthestFirst(f.particles);
 }
 
+void RenderSystem::SetDrawOnDemand(bool on) { g_drawOnDemand = on; }
+
+bool RenderSystem::SameAsLastDrawn() const {
+  if (!haveLastDrawn_ || !(frame_ == lastDrawn_)) return false;
+  size_t i = 0;
+  for (const UiDrawList& list : frame_.ui)
+    for (const UiBatch& b : list.batches)
+      if (b.atlas && (i >= lastAtlasVersions_.size() || lastAtlasVersions_[i++] != b.atlas->version)) return false;
+  return true;
+}
+
 void RenderSystem::RenderPhase() {
+  drawn_ = false;
   if (!g_backend) return;
   Gather(frame_);
+  if (g_drawOnDemand && SameAsLastDrawn()) {
+    ++framesSkipped_;  // nothing moved, appeared or changed colour: the last picture stands
+    return;
+  }
   g_backend->Render(frame_);
+  drawn_ = true;
+  ++framesDrawn_;
+  if (g_drawOnDemand) {
+    lastDrawn_ = frame_;
+    haveLastDrawn_ = true;
+    lastAtlasVersions_.clear();
+    for (const UiDrawList& list : frame_.ui)
+      for (const UiBatch& b : list.batches)
+        if (b.atlas) lastAtlasVersions_.push_back(b.atlas->version);
+  }
 }
 
 }  // namespace eng

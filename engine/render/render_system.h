@@ -41,6 +41,7 @@ struct MeshDraw {
   Color color{1.0f};
   const Material* material = nullptr;  // nullptr: white, lit
   float viewDepth = 0.0f;              // distance along the camera's view axis
+  bool operator==(const MeshDraw&) const = default;
 };
 
 struct BallDraw {
@@ -50,6 +51,7 @@ struct BallDraw {
   Color color{1.0f};
   const Material* material = nullptr;
   float viewDepth = 0.0f;
+  bool operator==(const BallDraw&) const = default;
 };
 
 // A label lying in the model's local XY plane, facing +Z, `lineHeight` units per line.
@@ -60,6 +62,7 @@ struct TextDraw {
   Color color{1.0f};
   glm::mat4 model{1.0f};
   float viewDepth = 0.0f;
+  bool operator==(const TextDraw&) const = default;
 };
 
 // One camera-facing square of a particle system.
@@ -67,12 +70,14 @@ struct ParticleSprite {
   glm::vec3 position{0.0f};  // world space
   float size = 1.0f;         // world units, the square's side
   Color color{1.0f};
+  bool operator==(const ParticleSprite&) const = default;
 };
 
 struct ParticleDraw {
   std::vector<ParticleSprite> sprites;
   const Material* material = nullptr;  // nullptr: plain squares
   float viewDepth = 0.0f;
+  bool operator==(const ParticleDraw&) const = default;
 };
 
 struct RenderFrame {
@@ -98,6 +103,8 @@ struct RenderFrame {
   std::vector<UiDrawList> ui;
 
   void Clear();
+  // Whether two frames draw the same (the interface atlas's pixels aside: see RenderSystem).
+  bool operator==(const RenderFrame&) const = default;
   // Distance of a world point along the camera's view axis.
   float DepthOf(const glm::vec3& p) const;
 };
@@ -143,12 +150,25 @@ class RenderSystem : public EngineSystem {
   // Fills `frame` from the loaded scenes as the main camera sees them.
   static void Gather(RenderFrame& frame);
 
+  // Draw on demand (the window): a frame that would draw exactly what the last one drew is
+  // not drawn again, and the window keeps showing the last. Off (every frame drawn) by default.
+  static void SetDrawOnDemand(bool on);
+  // Whether the last render phase drew, and how many frames were drawn and skipped so far.
+  bool lastFrameDrawn() const { return drawn_; }
+  long long framesDrawn() const { return framesDrawn_; }
+  long long framesSkipped() const { return framesSkipped_; }
+
   void RenderPhase() override;
   const RenderFrame& lastFrame() const { return frame_; }
   int lastBallCount() const { return int(frame_.balls.size()); }
 
  private:
-  RenderFrame frame_;
+  bool SameAsLastDrawn() const;
+
+  RenderFrame frame_, lastDrawn_;
+  std::vector<uint64_t> lastAtlasVersions_;  // the interface atlas changes its pixels in place
+  bool haveLastDrawn_ = false, drawn_ = false;
+  long long framesDrawn_ = 0, framesSkipped_ = 0;
 };
 
 }  // namespace eng

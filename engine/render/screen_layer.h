@@ -20,6 +20,7 @@ struct ScreenShape {
   glm::vec2 min{0.0f}, max{0.0f};
   float radius = 0.0f;  // corner radius in pixels (half the height makes a pill or a disc)
   Color color{1.0f};
+  bool operator==(const ScreenShape&) const = default;
 };
 
 struct ScreenText {
@@ -28,12 +29,14 @@ struct ScreenText {
   float lineHeight = 24.0f;
   Color color{1.0f};
   TextAnchor anchor = TextAnchor::Center;  // Left: `centre.x` is the left end
+  bool operator==(const ScreenText&) const = default;
 };
 
 struct ScreenLayer {
   std::vector<ScreenShape> shapes;  // drawn in order
   std::vector<ScreenText> texts;    // drawn in order, over every shape
   bool empty() const { return shapes.empty() && texts.empty(); }
+  bool operator==(const ScreenLayer&) const = default;
   void Clear() {
     shapes.clear();
     texts.clear();

@@ -19,6 +19,7 @@ struct UiVertex {
   glm::vec2 uv;
   glm::vec4 color;  // straight alpha
   float sdf;        // 0: a picture; > 0: text, the distance-field level of the glyph edge
+  bool operator==(const UiVertex&) const = default;
 };
 
 // The atlas picture: RGBA, top row first. `version` changes whenever the pixels do.
@@ -34,6 +35,7 @@ struct UiBatch {
   bool clipped = false;
   glm::ivec4 clip{0};           // x, y, w, h in screen pixels (origin bottom left)
   size_t first = 0, count = 0;  // vertices, two triangles per quad
+  bool operator==(const UiBatch&) const = default;
 };
 
 struct UiDrawList {
@@ -49,6 +51,7 @@ struct UiDrawList {
     batches.clear();
   }
   bool empty() const { return vertices.empty(); }
+  bool operator==(const UiDrawList&) const = default;
 };
 
 }  // namespace eng
