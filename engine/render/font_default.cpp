@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/font_check.h"
@@ -34,9 +36,15 @@ const GameFont& GameFontFile() {
     const std::filesystem::path file =
         found ? *found : std::filesystem::path(MF_SOURCE_DIR) / "assets/Resources" / (std::string(kFontPath) + ".ttf");
     GameFont f;
-    std::ifstream in(file, std::ios::binary);
-    if (in) f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const std::string fault = in ? FontFault(f.bytes.data(), f.bytes.size()) : "not found";
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    std::string fault = ec ? "not found" : "";
+    if (fault.empty() && size > kFontMaxBytes) fault = Format("{0} bytes, larger than a font the game reads", size);
+    if (fault.empty()) {
+      std::ifstream in(file, std::ios::binary);
+      f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      fault = in ? FontFault(f.bytes.data(), f.bytes.size()) : "cannot be read";
+    }
     if (fault.empty()) {
       f.source = file.string();
       return f;

@@ -6,6 +6,7 @@
 // font they are spoiled from, and the shipped font, pass whole.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,12 @@ std::vector<uint8_t> ShippedFont() {
   std::ifstream in(std::filesystem::path(MF_SOURCE_DIR) / "assets/Resources/Fonts/DejaVuSans-Bold.ttf",
                    std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// A well-formed font whose bar is 32767 units wide on a line of 500: wider than any atlas,
+// and two of its bars (under the space) reach the last row of the label atlas's first try.
+std::vector<uint8_t> WideGlyphFont() {
+  return TinyFont{.ascender = 500, .descender = 0, .barBox = {0, 0, 32767, 1312}}.Build();
 }
 
 std::string FaultOf(const std::vector<uint8_t>& font) { return FontFault(font.data(), font.size()); }
@@ -82,8 +89,7 @@ std::vector<Hostile> HostileFonts() {
     TinyFont::PutU16(f, TinyFont::TableAt(f, "head") + 50, 7);
     cases.push_back({"an unknown loca format", f, "indexToLocFormat is 7"});
   }
-  cases.push_back({"a glyph box wider than any atlas",
-                   TinyFont{.ascender = 500, .descender = 0, .barBox = {0, 0, 32767, 700}}.Build(), ""});
+  cases.push_back({"a glyph box wider than any atlas", WideGlyphFont(), ""});
   cases.push_back({"a glyph made of itself", TinyFont{.aPart = 2}.Build(), "in a loop"});
   {
     // '!' listed as glyph 40 of 4.
@@ -114,61 +120,80 @@ TEST(HostileFont, TheShippedFontAndTheSmallOnePassTheCheck) {
   EXPECT_NEAR(atlas->Measure("AB"), (700.0f + 400.0f) / 1000.0f, 0.05f);
 }
 
-TEST(HostileFont, EachIsRefusedNamingWhatIsWrong) {
-  for (const Hostile& h : HostileFonts()) {
-    SCOPED_TRACE(h.what);
-    const std::string fault = FaultOf(h.font);
-    if (*h.fault) {
-      EXPECT_NE(fault.find(h.fault), std::string::npos) << fault;
-    } else {
-      EXPECT_EQ(fault, "") << "a well-formed font whose glyphs are only too big";
-    }
-    EXPECT_LT(fault.size(), 200u) << fault;
-  }
-  for (size_t cut : {0, 4, 11, 12, 100}) {
-    const std::vector<uint8_t> tiny = TinyFont().Build();
-    EXPECT_NE(FaultOf({tiny.begin(), tiny.begin() + cut}), "") << cut << " bytes";
-  }
+const std::vector<Hostile>& AllHostile() {
+  static const std::vector<Hostile> all = HostileFonts();
+  return all;
 }
 
-TEST(HostileFont, NoLabelAtlasIsBakedFromOne) {
-  for (const Hostile& h : HostileFonts()) {
-    SCOPED_TRACE(h.what);
-    std::string fault;
-    EXPECT_EQ(FontAtlas::Bake(h.font, FontAtlas::kDefaultPixelHeight, &fault), nullptr);
-    EXPECT_FALSE(fault.empty());
-  }
+TEST(HostileFont, FilesCutAnywhereInTheHeaderAreRefused) {
+  const std::vector<uint8_t> tiny = TinyFont().Build();
+  for (size_t cut : {0, 4, 11, 12, 100}) EXPECT_NE(FaultOf({tiny.begin(), tiny.begin() + cut}), "") << cut << " bytes";
 }
 
-class HostileFontUi : public mf::test::EngineTest {};
+// One font of the table per case.
+class HostileFontCase : public mf::test::EngineTest, public ::testing::WithParamInterface<size_t> {
+ protected:
+  const Hostile& Font() const { return AllHostile()[GetParam()]; }
+};
 
-TEST_F(HostileFontUi, TheInterfaceSaysSoInOneLineAndDrawsWithTheBuiltInFont) {
+TEST_P(HostileFontCase, TheCheckNamesWhatIsWrong) {
+  const std::string fault = FaultOf(Font().font);
+  if (*Font().fault)
+    EXPECT_NE(fault.find(Font().fault), std::string::npos) << fault;
+  else
+    EXPECT_EQ(fault, "") << "a well-formed font whose glyphs are only too big";
+  EXPECT_LT(fault.size(), 200u) << fault;
+}
+
+TEST_P(HostileFontCase, NoLabelAtlasIsBakedFromIt) {
+  std::string fault;
+  EXPECT_EQ(FontAtlas::Bake(Font().font, FontAtlas::kDefaultPixelHeight, &fault), nullptr);
+  EXPECT_FALSE(fault.empty());
+}
+
+TEST_P(HostileFontCase, TheInterfaceSaysSoInOneLineAndDrawsWithTheBuiltInFont) {
   const std::span<const uint8_t> builtIn = eng::BuiltInFontFile();
   UiAtlas reference(std::vector<uint8_t>(builtIn.begin(), builtIn.end()), "the built-in font");
   ASSERT_TRUE(logLines.empty());
-  for (const Hostile& h : HostileFonts()) {
-    SCOPED_TRACE(h.what);
-    logLines.clear();
-    UiAtlas atlas(h.font, "Hostile.ttf");
-    ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_EQ(logLines[0].rfind("font Hostile.ttf: ", 0), 0u) << logLines[0];
-    EXPECT_NE(logLines[0].find("built-in font"), std::string::npos) << logLines[0];
-    EXPECT_LT(logLines[0].size(), 300u) << logLines[0];
-    ASSERT_TRUE(atlas.hasFont());
-    EXPECT_FLOAT_EQ(atlas.ascent(), reference.ascent());
-    for (uint32_t cp : {'A', 'g', '?'}) {
-      EXPECT_FLOAT_EQ(atlas.Glyph(cp).advance, reference.Glyph(cp).advance);
-      EXPECT_EQ(atlas.Glyph(cp).uv, reference.Glyph(cp).uv);
-    }
+  UiAtlas atlas(Font().font, "Hostile.ttf");
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_EQ(logLines[0].rfind("font Hostile.ttf: ", 0), 0u) << logLines[0];
+  EXPECT_NE(logLines[0].find("built-in font"), std::string::npos) << logLines[0];
+  EXPECT_LT(logLines[0].size(), 300u) << logLines[0];
+  ASSERT_TRUE(atlas.hasFont());
+  EXPECT_FLOAT_EQ(atlas.ascent(), reference.ascent());
+  for (uint32_t cp : {'A', 'g', '?'}) {
+    EXPECT_FLOAT_EQ(atlas.Glyph(cp).advance, reference.Glyph(cp).advance);
+    EXPECT_EQ(atlas.Glyph(cp).uv, reference.Glyph(cp).uv);
   }
 }
+
+// Named after the case ("TheShippedFontCutTo40KB").
+std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char* c = AllHostile()[info.param].what; *c; ++c) {
+    if (*c == '\'') continue;
+    if (!std::isalnum(static_cast<unsigned char>(*c))) {
+      upper = true;
+      continue;
+    }
+    name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    upper = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, HostileFontCase, ::testing::Range(size_t(0), AllHostile().size()), CaseName);
+
+class HostileFontUi : public mf::test::EngineTest {};
 
 // The glyphs painted are the built-in font's, inside the atlas (the boxes of the hostile
 // font's glyphs would have run past its end).
 TEST_F(HostileFontUi, GlyphsTooBigForTheAtlasAreNotPainted) {
-  UiAtlas atlas(TinyFont{.ascender = 500, .descender = 0, .barBox = {0, 0, 32767, 700}}.Build(), "Wide.ttf");
-  ASSERT_EQ(logLines.size(), 1u);
-  EXPECT_NE(logLines[0].find("does not fit the atlas"), std::string::npos) << logLines[0];
+  UiAtlas atlas(WideGlyphFont(), "Wide.ttf");
+  EXPECT_EQ(logLines.size(), 1u);
+  EXPECT_TRUE(LogHas("does not fit the atlas"));
   const eng::UiAtlasImage& image = atlas.Image();
   ASSERT_EQ(image.rgba.size(), size_t(image.width) * image.height * 4);
   const glm::vec4 uv = atlas.Glyph('W').uv;
