@@ -53,7 +53,6 @@ const GameFont& GameFontFile() {
     const std::span<const uint8_t> builtIn = BuiltInFontFile();
     f.bytes.assign(builtIn.begin(), builtIn.end());
     f.source = "the built-in font";
-    f.builtIn = true;
     return f;
   }();
   return font;

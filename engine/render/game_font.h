@@ -14,7 +14,6 @@ namespace eng {
 struct GameFont {
   std::vector<uint8_t> bytes;  // checked with FontFault
   std::string source;          // the file read, or "the built-in font"
-  bool builtIn = false;
 };
 
 const GameFont& GameFontFile();
