@@ -245,7 +245,8 @@ class FontChecker {
         return Format("glyph {0}'s contour ends do not increase", g);
     const size_t points = size_t(b_.U16(at + 10 + 2 * (contours - 1))) + 1;
     p += 2 + b_.U16(at + p);
-    std::vector<uint8_t> flags(points);
+    std::vector<uint8_t>& flags = flags_;
+    flags.assign(points, 0);
     for (size_t i = 0, repeat = 0; i < points; ++i) {
       if (repeat == 0) {
         if (p >= length) return pastEnd();
@@ -263,7 +264,9 @@ class FontChecker {
     const size_t lastStart = contours > 1 ? size_t(b_.U16(at + 10 + 2 * (contours - 2))) + 1 : 0;
     if (lastStart == points - 1 && !(flags[points - 1] & 1))
       return Format("glyph {0} ends with a contour of one point off the curve", g);
-    std::vector<int16_t> xs(points), ys(points);
+    std::vector<int16_t>&xs = xs_, &ys = ys_;
+    xs.assign(points, 0);
+    ys.assign(points, 0);
     for (int axis = 0; axis < 2; ++axis) {
       const uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
       std::vector<int16_t>& out = axis == 0 ? xs : ys;
@@ -361,6 +364,8 @@ class FontChecker {
   Table head_, hhea_, maxp_, hmtx_, loca_, glyf_, cmap_;
   std::vector<Shape> shapes_;
   std::vector<uint8_t> state_;  // per glyph: 0 unchecked, 1 being checked, 2 checked
+  std::vector<uint8_t> flags_;  // a simple glyph's, kept from glyph to glyph
+  std::vector<int16_t> xs_, ys_;
 };
 
 }  // namespace
