@@ -172,22 +172,25 @@ void UiAtlas::Plan(const std::string& source) {
     sprites_.push_back(s);
   }
 
-  const std::string fault = PlanGlyphs();
+  const std::string fault = PlanGlyphs(/*checked=*/false);
   if (fault.empty()) return;
   log::Error("font {0}: {1}; the interface uses the built-in font", source, fault);
   const std::span<const uint8_t> builtIn = BuiltInFontFile();
   fontData_.assign(builtIn.begin(), builtIn.end());
-  if (!PlanGlyphs().empty()) fontData_.clear();  // only if the build's own copy were broken
+  // The build checked its own copy: it bakes the label atlas from it, which refuses a bad font.
+  if (!PlanGlyphs(/*checked=*/true).empty()) fontData_.clear();
 }
 
-std::string UiAtlas::PlanGlyphs() {
+std::string UiAtlas::PlanGlyphs(bool checked) {
   // Glyph metrics and their places (shelf packing) on the left half; the distance fields
   // come in Paint().
   glyphs_.assign(kLast - kFirst + 1, AtlasGlyph{});
   glyphRects_.assign(glyphs_.size(), glm::ivec4(0));
   fontOk_ = false;
-  std::string fault = FontFault(fontData_.data(), fontData_.size());
-  if (!fault.empty()) return fault;
+  if (!checked) {
+    std::string fault = FontFault(fontData_.data(), fontData_.size());
+    if (!fault.empty()) return fault;
+  }
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, fontData_.data(), 0)) return "not a font stb_truetype takes";
   fontScale_ = stbtt_ScaleForPixelHeight(&info, base_);

@@ -64,8 +64,9 @@ class UiAtlas {
 
  private:
   void Plan(const std::string& source);
-  // The glyphs' metrics and places from fontData_; what is wrong when they cannot be had.
-  std::string PlanGlyphs();
+  // The glyphs' metrics and places from fontData_ (checked with FontFault first unless it
+  // has been); what is wrong when they cannot be had.
+  std::string PlanGlyphs(bool checked);
   void Paint();
 
   struct Entry {
