@@ -95,8 +95,8 @@ inline void OneStoreInput(const uint8_t* data, size_t size, const std::filesyste
 }
 
 // The bytes as a font file: the check, then for a font it lets through, the interface
-// atlas's glyph metrics and places and the label atlas baked small (which draws every
-// glyph's outline). A refused font stops at the check: both atlases ask the same one.
+// atlas's glyph metrics and places and the label atlas baked small (which draws the
+// outline of every glyph the game's characters use). A refused font stops at the check: both atlases ask the same one.
 inline void OneFontInput(const uint8_t* data, size_t size) {
   if (!eng::FontFault(data, size).empty()) return;
   std::vector<uint8_t> font(data, data + size);
@@ -104,7 +104,7 @@ inline void OneFontInput(const uint8_t* data, size_t size) {
   float width = 0.0f;
   for (uint32_t cp = 32; cp <= 126; ++cp) width += atlas.Glyph(cp).advance + atlas.Glyph(cp).size.x;
   (void)width;
-  (void)eng::FontAtlas::Bake(font, 8.0f);
+  (void)eng::FontAtlas::Bake(font, 4.0f);  // small: a made-up glyph may be thousands of units wide
 }
 
 }  // namespace mf::fuzz
