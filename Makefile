@@ -70,7 +70,7 @@ sanitize: deps
 # its input in $(FUZZ_BUILD)/crashes/: copy it into fuzz/regressions/TARGET/ once fixed.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := csv value template store
+FUZZ_TARGETS := csv value template store font
 FUZZ_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g"
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(FUZZ_CMAKE_FLAGS) -DMF_FUZZ=ON -DMF_SANITIZE=address,undefined > /dev/null

@@ -17,7 +17,7 @@ math(EXPR MF_SLOW_TIMEOUT "120 * ${MF_TIMEOUT_SCALE}")
 # The end-to-end tests drive the real binary with the display's one pointer: one at a time.
 set(MF_E2E_TESTS "Windowed*")
 math(EXPR MF_E2E_TIMEOUT "600 * ${MF_TIMEOUT_SCALE}")
-set(MF_WINDOW_TESTS "GlRender.*:CommandLineTest.PicturesThatDoNotFitOnTheDiskFailTheRunAndKeepTheOldOnes:HintHandRender.*:EndScreenRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*:CommandLineTest.ToolsLeaveNothingInTheTempFolder:CommandLineTest.AScreenshotWithoutPullsPressesItsThenButtons:SkinPictures.*")
+set(MF_WINDOW_TESTS "GlRender.*:CommandLineTest.PicturesThatDoNotFitOnTheDiskFailTheRunAndKeepTheOldOnes:HintHandRender.*:EndScreenRender.*:SdlWindow.*:UiRender.*:AdOverlayRender.*:AppPause.*:CommandLineTest.ToolsLeaveNothingInTheTempFolder:CommandLineTest.AScreenshotWithoutPullsPressesItsThenButtons:SkinPictures.*:HostileFontFileTest.*")
 set(MF_SLOW_TESTS "ChildProcessTest.*:StoreFaults.*:MazeTest.*:PhysicsMotion.*:*LevelPlayTest.*:AutoplayTest.*:CommandLineTest.*:*BadFlagTest.*:Hostile*")
 gtest_discover_tests(marblefall_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${MF_E2E_TESTS}"
   PROPERTIES TIMEOUT ${MF_E2E_TIMEOUT} RESOURCE_LOCK x11_pointer ${MF_WINDOW_ENV})

@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/font_check.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_atlas.h"
 #include "foundation/csv.h"
 
 namespace mf::fuzz {
@@ -90,6 +94,19 @@ inline void OneStoreInput(const uint8_t* data, size_t size, const std::filesyste
   (void)eng::Store::GetFloat("usr_GiftPoint", 0.0f);
   (void)eng::Store::GetString("usr_haptic", "True");
   eng::Store::Close();
+}
+
+// The bytes as a font file: the check, then for a font it lets through, the interface
+// atlas's glyph metrics and places and the label atlas baked small (which draws the
+// outline of every glyph the game's characters use). A refused font stops at the check: both atlases ask the same one.
+inline void OneFontInput(const uint8_t* data, size_t size) {
+  if (!eng::FontFault(data, size).empty()) return;
+  std::vector<uint8_t> font(data, data + size);
+  eng::ui::UiAtlas atlas(font, "Fuzz.ttf");
+  float width = 0.0f;
+  for (uint32_t cp = 32; cp <= 126; ++cp) width += atlas.Glyph(cp).advance + atlas.Glyph(cp).size.x;
+  (void)width;
+  (void)eng::FontAtlas::Bake(font, 4.0f);  // small: a made-up glyph may be thousands of units wide
 }
 
 }  // namespace mf::fuzz

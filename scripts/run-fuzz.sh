@@ -24,6 +24,9 @@ for target in "$@"; do
       seeds+=("$root/assets/Resources/Prefabs/Level" "$root/assets/Resources/Prefabs/Pieces" "$root/assets/Scenes")
       extra+=(-dict="$root/fuzz/template.dict" -max_len=65536) ;;
     store) seeds+=("$root/fuzz/seeds/store") ;;
+    font)
+      seeds+=("$root/fuzz/seeds/font")
+      extra+=(-dict="$root/fuzz/font.dict" -max_len=4096) ;;  # small fonts: the shipped one is 700 kB
   esac
   existing=()
   for d in "${seeds[@]}"; do [ -d "$d" ] && existing+=("$d"); done

@@ -12,7 +12,9 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/core/format.h"
 #include "engine/core/utf8.h"
+#include "engine/render/font_check.h"
 
 namespace eng {
 
@@ -23,35 +25,62 @@ constexpr uint32_t kMagic = 0x3141464d;        // "MFA1"
 
 }  // namespace
 
-std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::filesystem::path& ttf, float pixelHeight) {
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::filesystem::path& ttf, float pixelHeight, std::string* fault) {
   std::ifstream in(ttf, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // stb_truetype trusts the file it reads: only shipped fonts come here, and a file that is
-  // not a font at all is turned away before it looks inside.
-  if (data.size() < 12) return nullptr;
-  const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  if (!in) {
+    if (fault) *fault = "cannot be read";
+    return nullptr;
+  }
+  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Bake(data, pixelHeight, fault);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& ttf, float pixelHeight, std::string* fault) {
+  auto fail = [&](std::string why) {
+    if (fault) *fault = std::move(why);
+    return nullptr;
+  };
+  // stb_truetype trusts the file it reads: the file is checked whole before it looks inside.
+  std::string why = FontFault(ttf.data(), ttf.size());
+  if (!why.empty()) return fail(why);
+  unsigned char* data = const_cast<unsigned char*>(ttf.data());  // stb_truetype only reads it
   stbtt_fontinfo info;
-  if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return nullptr;
+  if (!stbtt_InitFont(&info, data, 0)) return fail("not a font stb_truetype takes");
+
+  // The packer stb_truetype falls back on places a glyph wider than the picture anyway (and
+  // its pixels would run over the rows below): the picture starts at the largest glyph.
+  constexpr int kOversampleX = 2, kOversampleY = 1, kPadding = 1, kMaxSize = 4096;
+  const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+  int largest = 0;
+  for (uint32_t cp = kFirst; cp < kFirst + kCount; ++cp) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBoxSubpixel(&info, int(cp), scale * kOversampleX, scale * kOversampleY, 0, 0, &x0, &y0, &x1,
+                                        &y1);
+    const int side = std::max(x1 - x0 + kPadding + kOversampleX - 1, y1 - y0 + kPadding + kOversampleY - 1);
+    if (side > kMaxSize)
+      return fail(
+          Format("the glyph of {0} is {1} pixels across, larger than the biggest atlas", CodepointName(cp), side));
+    largest = std::max(largest, side);
+  }
 
   auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
   std::vector<stbtt_packedchar> packed(kCount);
   // Grow the picture until every glyph fits.
-  for (int size = 256; size <= 4096; size *= 2) {
+  for (int size = 256; size <= kMaxSize; size *= 2) {
+    if (size < largest) continue;
     atlas->width_ = atlas->height_ = size;
     atlas->pixels_.assign(size_t(size) * size, 0);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, atlas->pixels_.data(), size, size, 0, 1, nullptr)) return nullptr;
-    stbtt_PackSetOversampling(&pc, 2, 1);  // sharper edges when labels are scaled
-    bool ok = stbtt_PackFontRange(&pc, data.data(), 0, pixelHeight, kFirst, kCount, packed.data()) != 0;
+    if (!stbtt_PackBegin(&pc, atlas->pixels_.data(), size, size, 0, kPadding, nullptr)) return fail("out of memory");
+    stbtt_PackSetOversampling(&pc, kOversampleX, kOversampleY);  // sharper edges when labels are scaled
+    bool ok = stbtt_PackFontRange(&pc, data, 0, pixelHeight, kFirst, kCount, packed.data()) != 0;
     stbtt_PackEnd(&pc);
     if (ok) break;
-    if (size == 4096) return nullptr;
+    if (size == kMaxSize) return fail("its glyphs do not fit the biggest atlas");
   }
 
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
   atlas->ascent_ = ascent * scale;
   atlas->descent_ = descent * scale;
   atlas->lineHeight_ = atlas->ascent_ - atlas->descent_;

@@ -26,12 +26,16 @@ struct GlyphQuad {
 
 class FontAtlas {
  public:
-  // The game's font: the atlas baked at build time when the font file in the assets is the
-  // one it was baked from, else baked once now; nullptr (with one error line) when its file
-  // is missing.
+  // The game's font (GameFontFile): the atlas baked at build time when the font file is the
+  // one it was baked from, else baked once now, falling back to the baked one (with one
+  // error line) when that font's glyphs do not fit.
   static const FontAtlas* Default();
-  // Bakes a font file at `pixelHeight` pixels per line; nullptr when the file is not a font.
-  static std::unique_ptr<FontAtlas> Bake(const std::filesystem::path& ttf, float pixelHeight);
+  // Bakes a font file at `pixelHeight` pixels per line; nullptr when the file is not a font
+  // the game can use (see FontFault, or a glyph too big for the atlas), with `fault` saying why.
+  static std::unique_ptr<FontAtlas> Bake(const std::filesystem::path& ttf, float pixelHeight,
+                                         std::string* fault = nullptr);
+  static std::unique_ptr<FontAtlas> Bake(const std::vector<uint8_t>& ttf, float pixelHeight,
+                                         std::string* fault = nullptr);
   // The atlas as bytes and back (the build bakes the game's font once, so start-up need not);
   // the size of the font file it came from travels with it. nullptr for bytes that are not one.
   std::vector<uint8_t> Serialize(uint64_t fontFileSize) const;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
+#include <span>
+#include <utility>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -13,16 +13,18 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
+#include "engine/render/font_check.h"
+#include "engine/render/game_font.h"
 
 namespace eng::ui {
 
 namespace {
 
 constexpr int kAtlasW = 1024, kAtlasH = 1024;
+constexpr int kGlyphsW = 512;  // the glyphs' half
 constexpr uint32_t kFirst = 32, kLast = 126;
-constexpr const char* kFontPath = "Fonts/DejaVuSans-Bold";
 
 // ---- distance functions (pixels; negative inside) ----
 using Sdf = std::function<float(glm::vec2)>;
@@ -109,11 +111,11 @@ const glm::vec4 kWhite(1.0f);
 }  // namespace
 
 UiAtlas& UiAtlas::Get() {
-  static UiAtlas atlas;
+  static UiAtlas atlas(GameFontFile().bytes, GameFontFile().source);
   return atlas;
 }
 
-UiAtlas::UiAtlas() { Plan(); }
+UiAtlas::UiAtlas(std::vector<uint8_t> font, std::string source) : fontData_(std::move(font)) { Plan(source); }
 
 const AtlasSprite* UiAtlas::Sprite(const std::string& name) const {
   for (size_t i = 0; i < entries_.size(); ++i)
@@ -126,7 +128,7 @@ const AtlasGlyph& UiAtlas::Glyph(uint32_t cp) const {
   return glyphs_[cp - kFirst];
 }
 
-void UiAtlas::Plan() {
+void UiAtlas::Plan(const std::string& source) {
   // Shapes on the right half, glyphs on the left half.
   auto add = [&](const char* name, glm::ivec4 rect, glm::vec4 border) { entries_.push_back({name, rect, border}); };
   const int S = 128;
@@ -170,20 +172,27 @@ void UiAtlas::Plan() {
     sprites_.push_back(s);
   }
 
-  // Glyph metrics and their places (shelf packing); the distance fields come in Paint().
+  const std::string fault = PlanGlyphs(/*checked=*/false);
+  if (fault.empty()) return;
+  log::Error("font {0}: {1}; the interface uses the built-in font", source, fault);
+  const std::span<const uint8_t> builtIn = BuiltInFontFile();
+  fontData_.assign(builtIn.begin(), builtIn.end());
+  // The build checked its own copy: it bakes the label atlas from it, which refuses a bad font.
+  if (!PlanGlyphs(/*checked=*/true).empty()) fontData_.clear();
+}
+
+std::string UiAtlas::PlanGlyphs(bool checked) {
+  // Glyph metrics and their places (shelf packing) on the left half; the distance fields
+  // come in Paint().
   glyphs_.assign(kLast - kFirst + 1, AtlasGlyph{});
   glyphRects_.assign(glyphs_.size(), glm::ivec4(0));
-  auto file = Resources::Find(kFontPath, ".ttf");
-  if (file) {
-    std::ifstream in(*file, std::ios::binary);
-    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  fontOk_ = false;
+  if (!checked) {
+    std::string fault = FontFault(fontData_.data(), fontData_.size());
+    if (!fault.empty()) return fault;
   }
   stbtt_fontinfo info;
-  if (fontData_.empty() || !stbtt_InitFont(&info, fontData_.data(), stbtt_GetFontOffsetForIndex(fontData_.data(), 0))) {
-    log::Error("{0}.ttf: the interface font is missing or not a font; text is not drawn", kFontPath);
-    return;
-  }
-  fontOk_ = true;
+  if (!stbtt_InitFont(&info, fontData_.data(), 0)) return "not a font stb_truetype takes";
   fontScale_ = stbtt_ScaleForPixelHeight(&info, base_);
   int asc = 0, desc = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
@@ -199,12 +208,15 @@ void UiAtlas::Plan() {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBitmapBox(&info, int(cp), fontScale_, fontScale_, &x0, &y0, &x1, &y1);
     if (x1 <= x0 || y1 <= y0) continue;
-    int w = x1 - x0 + 2 * padding_, h = y1 - y0 + 2 * padding_;
-    if (px + w > 512) {
+    const int w = x1 - x0 + 2 * padding_, h = y1 - y0 + 2 * padding_;
+    if (px + w > kGlyphsW) {
       px = 0;
       py += shelf + 1;
       shelf = 0;
     }
+    // Paint writes each glyph's distance field into its box: the box must be in the picture.
+    if (w > kGlyphsW || py + h > kAtlasH)
+      return Format("the glyph of {0} ({1} x {2} px) does not fit the atlas", CodepointName(cp), w, h);
     glyphRects_[cp - kFirst] = glm::ivec4(px, py, w, h);
     g.visible = true;
     g.offset = glm::vec2(float(x0 - padding_), float(y0 - padding_));
@@ -213,6 +225,8 @@ void UiAtlas::Plan() {
     px += w + 1;
     shelf = std::max(shelf, h);
   }
+  fontOk_ = true;
+  return "";
 }
 
 const UiAtlasImage& UiAtlas::Image() {
@@ -239,7 +253,7 @@ void UiAtlas::Paint() {
   image_.rgba.assign(size_t(kAtlasW) * kAtlasH * 4, 0);
   // Glyphs: white, the distance in alpha.
   stbtt_fontinfo info;
-  if (fontOk_ && stbtt_InitFont(&info, fontData_.data(), stbtt_GetFontOffsetForIndex(fontData_.data(), 0))) {
+  if (fontOk_ && stbtt_InitFont(&info, fontData_.data(), 0)) {
     for (uint32_t cp = kFirst; cp <= kLast; ++cp) {
       if (!glyphs_[cp - kFirst].visible) continue;
       glm::ivec4 r = glyphRects_[cp - kFirst];
@@ -389,8 +403,10 @@ void UiAtlas::Paint() {
       [&](glm::vec2 q) {
         // A padlock: a body with a keyhole under a shackle.
         float body = RoundBox(q, glm::vec2(64, 84), glm::vec2(38, 30), 8);
-        float keyhole = std::min(Circle(q, glm::vec2(64, 78), 8), RoundBox(q, glm::vec2(64, 92), glm::vec2(3.5f, 10), 2));
-        float shackle = std::max(Arc(q, glm::vec2(64, 48), 24, 7, 0, 180), -RoundBox(q, glm::vec2(64, 84), glm::vec2(38, 30), 8));
+        float keyhole =
+            std::min(Circle(q, glm::vec2(64, 78), 8), RoundBox(q, glm::vec2(64, 92), glm::vec2(3.5f, 10), 2));
+        float shackle =
+            std::max(Arc(q, glm::vec2(64, 48), 24, 7, 0, 180), -RoundBox(q, glm::vec2(64, 84), glm::vec2(38, 30), 8));
         float legs = std::min(Capsule(q, {40, 48}, {40, 60}, 7), Capsule(q, {88, 48}, {88, 60}, 7));
         return std::min(std::max(body, -keyhole), std::min(shackle, legs));
       },

@@ -7,7 +7,8 @@
 // "Star", "Check".
 //
 // Glyph metrics come without the pixels: headless runs measure text but never build the
-// picture. Pixels are made on the first Image() call, or ahead of it on a thread.
+// picture. Pixels are made on the first Image() call, or ahead of it on a thread. Every
+// glyph's box is checked to lie inside the glyphs' half of the atlas before it is painted.
 #pragma once
 #include <cstdint>
 #include <future>
@@ -36,7 +37,12 @@ struct AtlasGlyph {
 
 class UiAtlas {
  public:
+  // The game's: its font file (GameFontFile).
   static UiAtlas& Get();
+  // An atlas of its own from any font file; `source` names it in messages. A font that
+  // fails FontFault, or whose glyphs do not fit the atlas, gives one error line and the
+  // built-in font is used instead.
+  UiAtlas(std::vector<uint8_t> font, std::string source);
 
   // A named sprite, or nullptr.
   const AtlasSprite* Sprite(const std::string& name) const;
@@ -57,8 +63,10 @@ class UiAtlas {
   void PaintAhead();
 
  private:
-  UiAtlas();
-  void Plan();
+  void Plan(const std::string& source);
+  // The glyphs' metrics and places from fontData_ (checked with FontFault first unless it
+  // has been); what is wrong when they cannot be had.
+  std::string PlanGlyphs(bool checked);
   void Paint();
 
   struct Entry {

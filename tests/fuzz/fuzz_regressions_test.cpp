@@ -54,6 +54,8 @@ TEST_F(FuzzRegressionTest, ValueInputs) { Replay("value", fuzz::OneValueInput); 
 
 TEST_F(FuzzRegressionTest, TemplateInputs) { Replay("template", fuzz::OneTemplateInput); }
 
+TEST_F(FuzzRegressionTest, FontInputs) { Replay("font", fuzz::OneFontInput); }
+
 TEST_F(FuzzRegressionTest, StoreInputs) {
   eng::Store::Close();  // each input is opened as the player's store in a folder of its own
   const fs::path dir = fs::path(dataDir) / "replay";
