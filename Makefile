@@ -2,7 +2,7 @@
 BUILD ?= build
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DMF_UNITY_TESTS=ON
 
 .PHONY: deps configure build play test test-browser bench clean sanitize fuzz web web-serve skin-pictures check-levels
 
