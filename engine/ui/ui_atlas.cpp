@@ -25,7 +25,12 @@ namespace eng::ui {
 
 namespace {
 
-constexpr int kAtlasW = 1024, kAtlasH = 1024;
+// The glyphs and panel shapes fill a 1024 square; the atlas grows downwards, in steps of 64
+// rows, when the game's pictures need more (up to the 2048 every GL ES 3.0 device takes).
+constexpr int kAtlasW = 1024, kAtlasH = 1024, kAtlasMaxH = 2048, kAtlasStepH = 64;
+// Clear pixels around each picture: the smaller mipmaps of a picture drawn small would
+// otherwise mix in the edge of its neighbour.
+constexpr int kPictureGap = 8;
 constexpr int kGlyphsW = 512;  // the glyphs' half
 constexpr uint32_t kFirst = 32, kLast = 126;
 
@@ -97,15 +102,13 @@ void UiAtlas::Plan(const std::string& source, const std::filesystem::path& pictu
     x += S;
   }
   add("UI/Circle", {x, 0, S, S}, glm::vec4(0));
-  add("UI/Ring", {512, S, S, S}, glm::vec4(60));
-  add("UI/White", {512 + S + 2, S + 2, 4, 4}, glm::vec4(0));
-  PlanPictures(pictures, 2 * S);
+  add("UI/Ring", {512, S + kPictureGap, S, S}, glm::vec4(60));
+  add("UI/White", {kAtlasW - 12, S + kPictureGap, 4, 4}, glm::vec4(0));  // clear of every edge
+  PlanPictures(pictures, 2 * S + kPictureGap);
   for (const Entry& e : entries_) {
-    if (e.rect.x + e.rect.z > kAtlasW || e.rect.y + e.rect.w > kAtlasH)
-      log::Error("ui atlas: sprite {0} does not fit", e.name);
     AtlasSprite s;
-    s.uv = glm::vec4(float(e.rect.x) / kAtlasW, float(e.rect.y) / kAtlasH, float(e.rect.x + e.rect.z) / kAtlasW,
-                     float(e.rect.y + e.rect.w) / kAtlasH);
+    s.uv = glm::vec4(float(e.rect.x) / kAtlasW, float(e.rect.y) / float(height_), float(e.rect.x + e.rect.z) / kAtlasW,
+                     float(e.rect.y + e.rect.w) / float(height_));
     s.size = glm::vec2(e.rect.z, e.rect.w);
     s.border = e.border;
     sprites_.push_back(s);
@@ -149,21 +152,23 @@ void UiAtlas::PlanPictures(const std::filesystem::path& folder, int top) {
   // Shelves, lowest pictures first: the taller ones end the last shelf.
   std::sort(found.begin(), found.end(),
             [](const Found& a, const Found& b) { return std::tie(a.h, a.name) < std::tie(b.h, b.name); });
-  int x = kGlyphsW, y = top, shelf = 0;
+  int x = kGlyphsW, y = top + kPictureGap, shelf = 0, bottom = 0;
   for (Found& f : found) {
     if (x + f.w > kAtlasW) {
       x = kGlyphsW;
-      y += shelf;
+      y += shelf + kPictureGap;
       shelf = 0;
     }
-    if (x + f.w > kAtlasW || y + f.h > kAtlasH) {
+    if (x + f.w > kAtlasW || y + f.h > kAtlasMaxH) {
       log::Error("ui atlas: {0} ({1}x{2} px) does not fit the atlas", f.file.string(), f.w, f.h);
       continue;
     }
     entries_.push_back({f.name, {x, y, f.w, f.h}, glm::vec4(0), f.file});
-    x += f.w;
+    x += f.w + kPictureGap;
     shelf = std::max(shelf, f.h);
+    bottom = std::max(bottom, y + f.h);
   }
+  height_ = std::max(kAtlasH, (bottom + kAtlasStepH - 1) / kAtlasStepH * kAtlasStepH);
 }
 
 std::string UiAtlas::PlanGlyphs(bool checked) {
@@ -206,7 +211,8 @@ std::string UiAtlas::PlanGlyphs(bool checked) {
     g.visible = true;
     g.offset = glm::vec2(float(x0 - padding_), float(y0 - padding_));
     g.size = glm::vec2(w, h);
-    g.uv = glm::vec4(float(px) / kAtlasW, float(py) / kAtlasH, float(px + w) / kAtlasW, float(py + h) / kAtlasH);
+    g.uv = glm::vec4(float(px) / kAtlasW, float(py) / float(height_), float(px + w) / kAtlasW,
+                     float(py + h) / float(height_));
     px += w + 1;
     shelf = std::max(shelf, h);
   }
@@ -234,8 +240,8 @@ void UiAtlas::PaintAhead() {
 
 void UiAtlas::Paint() {
   image_.width = kAtlasW;
-  image_.height = kAtlasH;
-  image_.rgba.assign(size_t(kAtlasW) * kAtlasH * 4, 0);
+  image_.height = height_;
+  image_.rgba.assign(size_t(kAtlasW) * size_t(height_) * 4, 0);
   // Glyphs: white, the distance in alpha.
   stbtt_fontinfo info;
   if (fontOk_ && stbtt_InitFont(&info, fontData_.data(), 0)) {

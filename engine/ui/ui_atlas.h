@@ -68,7 +68,8 @@ class UiAtlas {
 
  private:
   void Plan(const std::string& source, const std::filesystem::path& pictures);
-  // Places for the folder's pictures, on shelves from row `top` of the right half.
+  // Places for the folder's pictures, on shelves from row `top` of the right half; the
+  // atlas grows downwards when they need it.
   void PlanPictures(const std::filesystem::path& folder, int top);
   // The glyphs' metrics and places from fontData_ (checked with FontFault first unless it
   // has been); what is wrong when they cannot be had.
@@ -89,6 +90,7 @@ class UiAtlas {
   bool fontOk_ = false;
   float base_ = 56.0f, ascent_ = 0.0f, descent_ = 0.0f, sdfPerPixel_ = 0.0f, fontScale_ = 0.0f;
   int padding_ = 8;
+  int height_ = 1024;  // the picture's rows
   UiAtlasImage image_;
   bool painted_ = false;
   std::future<void> painting_;
