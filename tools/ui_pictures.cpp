@@ -236,8 +236,9 @@ std::vector<UiPicture> PaintUiPictures() {
   return out;
 }
 
-bool WriteUiPictures(const std::string& dir) {
-  for (const UiPicture& p : PaintUiPictures()) {
+bool WriteUiPictures(const std::string& dir, int* written) {
+  const std::vector<UiPicture> pictures = PaintUiPictures();
+  for (const UiPicture& p : pictures) {
     const std::filesystem::path file = std::filesystem::path(dir) / (p.name + ".png");
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -247,6 +248,7 @@ bool WriteUiPictures(const std::string& dir) {
     }
     if (!eng::WritePng(file.string(), p.size, p.size, p.rgba)) return false;  // it names the file
   }
+  if (written) *written = int(pictures.size());
   return true;
 }
 
@@ -256,9 +258,10 @@ int RunUiPictures(const std::string& dir) {
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
-  if (!WriteUiPictures(dir)) return 1;
+  int written = 0;
+  if (!WriteUiPictures(dir, &written)) return 1;
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  eng::log::Info("ui pictures: {0} pictures written to {1} in {2} ms", PaintUiPictures().size(), dir, int(ms));
+  eng::log::Info("ui pictures: {0} pictures written to {1} in {2} ms", written, dir, int(ms));
   return 0;
 }
 

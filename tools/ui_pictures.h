@@ -21,8 +21,8 @@ struct UiPicture {
 std::vector<UiPicture> PaintUiPictures();
 
 // Writes them all into `dir` (made when missing). False, with one line naming the folder or
-// file, when one cannot be written.
-bool WriteUiPictures(const std::string& dir);
+// file, when one cannot be written; `written` gets how many were.
+bool WriteUiPictures(const std::string& dir, int* written = nullptr);
 
 // The command: writes the pictures and says so in one line. Returns the process status.
 int RunUiPictures(const std::string& dir);

@@ -1,10 +1,13 @@
 // The interface's pictures (tools/ui_pictures.h): the committed files under the resources'
-// "Atlas/Interface" are exactly what the painting code makes now, no stale file lies beside
-// them, and the game's atlas carries each one, pixel for pixel, under its sprite name.
+// "Atlas/Interface" are exactly what the painting code makes now (drawn pictures may sit
+// beside them), and the game's atlas carries each one, pixel for pixel, under its sprite name.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,11 +49,6 @@ TEST_F(UiPictures, CommittedPicturesAreWhatThePaintingMakesNow) {
     EXPECT_LE(LargestDifference(kept, p.rgba), 1) << file << " is stale: run make ui-pictures";
   }
   EXPECT_EQ(names.size(), painted.size()) << "two pictures share a name";
-  for (const auto& entry : fs::recursive_directory_iterator(Committed())) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = fs::relative(entry.path(), Committed()).replace_extension().generic_string();
-    EXPECT_TRUE(names.count(name)) << entry.path() << " is not painted by tools/ui_pictures.cpp";
-  }
 }
 
 TEST_F(UiPictures, TheGameAtlasCarriesEveryPictureUnderItsName) {
@@ -69,6 +67,21 @@ TEST_F(UiPictures, TheGameAtlasCarriesEveryPictureUnderItsName) {
     EXPECT_LE(LargestDifference(inAtlas, p.rgba), 1) << "UI/" << p.name << " in the atlas";
   }
   EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(UiPictures, WritesEveryPictureAndNamesAFolderThatCannotBeMade) {
+  const fs::path out = fs::temp_directory_path() / ("mf-ui-pictures-" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  int written = 0;
+  ASSERT_TRUE(mf::tools::WriteUiPictures(out.string(), &written)) << (logLines.empty() ? "" : logLines.back());
+  EXPECT_EQ(written, int(mf::tools::PaintUiPictures().size()));
+  EXPECT_TRUE(fs::exists(out / "Icon/Restart.png"));
+  fs::remove_all(out);
+  fs::create_directories(out);
+  std::ofstream(out / "Icon") << "a file where the folder should go";
+  EXPECT_FALSE(mf::tools::WriteUiPictures(out.string()));
+  EXPECT_TRUE(LogHas((out / "Icon").string())) << (logLines.empty() ? "" : logLines.back());
+  fs::remove_all(out);
 }
 
 }  // namespace
