@@ -20,8 +20,7 @@ double MakeAtlasMs(const std::filesystem::path& pictures) {
 }
 
 void BM_UiAtlasWithPictures(benchmark::State& state) {
-  const std::filesystem::path pictures =
-      eng::Resources::AssetsDir() / "Resources" / eng::ui::kInterfacePictureFolder;
+  const std::filesystem::path pictures = eng::Resources::AssetsDir() / "Resources" / eng::ui::kInterfacePictureFolder;
   double with = 0, without = 0;
   for (auto _ : state) {
     with += MakeAtlasMs(pictures);

@@ -114,99 +114,84 @@ std::vector<UiPicture> PaintUiPictures() {
     k.Fill(sdf, kWhite);
     out.push_back({name, k.size, std::move(k.rgba)});
   };
-  Icon("Icon/Restart",
-      [&](glm::vec2 q) {
-        float arc = Arc(q, c, 38, 9, 60, 340);
-        float head = Polygon(q, {{62, 14}, {96, 30}, {64, 52}});
-        return std::min(arc, head);
-      });
-  Icon("Icon/Settings",
-      [&](glm::vec2 q) {
-        float d = Circle(q, c, 36);
-        for (int i = 0; i < 8; ++i) {
-          float a = glm::radians(45.0f * float(i));
-          glm::vec2 dir(std::cos(a), std::sin(a)), perp(-dir.y, dir.x);
-          glm::vec2 rel = q - c;
-          glm::vec2 local(glm::dot(rel, dir), glm::dot(rel, perp));
-          d = std::min(d, RoundBox(local, glm::vec2(44, 0), glm::vec2(12, 10), 4));
-        }
-        return std::max(d, -Circle(q, c, 15));
-      });
-  Icon("Icon/Shop",
-      [&](glm::vec2 q) {
-        // A T-shirt: the skins the shop dresses the balls and sticks in.
-        float body = RoundBox(q, glm::vec2(64, 74), glm::vec2(28, 40), 5);
-        float sleeves = Polygon(q, {{36, 30}, {92, 30}, {120, 58}, {102, 76}, {26, 76}, {8, 58}}) - 3.0f;
-        float collar = Circle(q, glm::vec2(64, 26), 15);
-        return std::max(std::min(body, sleeves), -collar);
-      });
-  Icon("Icon/Video",
-      [&](glm::vec2 q) {
-        float body = RoundBox(q, glm::vec2(52, 64), glm::vec2(36, 28), 10);
-        float lens = Polygon(q, {{90, 64}, {116, 42}, {116, 86}});
-        float play = Polygon(q, {{42, 50}, {42, 78}, {66, 64}});
-        return std::max(std::min(body, lens), -play);
-      });
-  Icon("Icon/Next",
-      [&](glm::vec2 q) {
-        return Polygon(q, {{40, 24}, {40, 104}, {104, 64}}) - 6.0f;
-      });
-  Icon("Icon/Close",
-      [&](glm::vec2 q) {
-        return std::min(Capsule(q, {34, 34}, {94, 94}, 11), Capsule(q, {94, 34}, {34, 94}, 11));
-      });
-  Icon("Icon/Gift",
-      [&](glm::vec2 q) {
-        float lid = RoundBox(q, glm::vec2(64, 50), glm::vec2(50, 12), 4);
-        float box = RoundBox(q, glm::vec2(64, 88), glm::vec2(42, 26), 5);
-        float slot = RoundBox(q, glm::vec2(64, 76), glm::vec2(5, 46), 0);
-        float bow = std::min(Arc(q, glm::vec2(48, 28), 12, 5, 0, 360), Arc(q, glm::vec2(80, 28), 12, 5, 0, 360));
-        return std::min(std::max(std::min(lid, box), -slot), bow);
-      });
+  Icon("Icon/Restart", [&](glm::vec2 q) {
+    float arc = Arc(q, c, 38, 9, 60, 340);
+    float head = Polygon(q, {{62, 14}, {96, 30}, {64, 52}});
+    return std::min(arc, head);
+  });
+  Icon("Icon/Settings", [&](glm::vec2 q) {
+    float d = Circle(q, c, 36);
+    for (int i = 0; i < 8; ++i) {
+      float a = glm::radians(45.0f * float(i));
+      glm::vec2 dir(std::cos(a), std::sin(a)), perp(-dir.y, dir.x);
+      glm::vec2 rel = q - c;
+      glm::vec2 local(glm::dot(rel, dir), glm::dot(rel, perp));
+      d = std::min(d, RoundBox(local, glm::vec2(44, 0), glm::vec2(12, 10), 4));
+    }
+    return std::max(d, -Circle(q, c, 15));
+  });
+  Icon("Icon/Shop", [&](glm::vec2 q) {
+    // A T-shirt: the skins the shop dresses the balls and sticks in.
+    float body = RoundBox(q, glm::vec2(64, 74), glm::vec2(28, 40), 5);
+    float sleeves = Polygon(q, {{36, 30}, {92, 30}, {120, 58}, {102, 76}, {26, 76}, {8, 58}}) - 3.0f;
+    float collar = Circle(q, glm::vec2(64, 26), 15);
+    return std::max(std::min(body, sleeves), -collar);
+  });
+  Icon("Icon/Video", [&](glm::vec2 q) {
+    float body = RoundBox(q, glm::vec2(52, 64), glm::vec2(36, 28), 10);
+    float lens = Polygon(q, {{90, 64}, {116, 42}, {116, 86}});
+    float play = Polygon(q, {{42, 50}, {42, 78}, {66, 64}});
+    return std::max(std::min(body, lens), -play);
+  });
+  Icon("Icon/Next", [&](glm::vec2 q) { return Polygon(q, {{40, 24}, {40, 104}, {104, 64}}) - 6.0f; });
+  Icon("Icon/Close", [&](glm::vec2 q) {
+    return std::min(Capsule(q, {34, 34}, {94, 94}, 11), Capsule(q, {94, 34}, {34, 94}, 11));
+  });
+  Icon("Icon/Gift", [&](glm::vec2 q) {
+    float lid = RoundBox(q, glm::vec2(64, 50), glm::vec2(50, 12), 4);
+    float box = RoundBox(q, glm::vec2(64, 88), glm::vec2(42, 26), 5);
+    float slot = RoundBox(q, glm::vec2(64, 76), glm::vec2(5, 46), 0);
+    float bow = std::min(Arc(q, glm::vec2(48, 28), 12, 5, 0, 360), Arc(q, glm::vec2(80, 28), 12, 5, 0, 360));
+    return std::min(std::max(std::min(lid, box), -slot), bow);
+  });
   Icon("Icon/Star", [&](glm::vec2 q) { return Star(q, glm::vec2(64, 68), 56, 24) - 2.0f; });
-  Icon("Icon/Hand",
-      [&](glm::vec2 q) {
-        // A hand pointing up-left with its index finger, the hint's "pull here".
-        float finger = Capsule(q, {40, 20}, {52, 70}, 11);
-        float palm = RoundBox(q, glm::vec2(72, 88), glm::vec2(30, 28), 14);
-        float thumb = Capsule(q, {44, 92}, {30, 72}, 9);
-        float knuckles = std::min(Capsule(q, {66, 62}, {66, 74}, 10), Capsule(q, {86, 66}, {86, 78}, 10));
-        return std::min(std::min(finger, palm), std::min(thumb, knuckles));
-      });
-  Icon("Icon/Sound",
-      [&](glm::vec2 q) {
-        // A speaker and two waves.
-        float box = RoundBox(q, glm::vec2(30, 64), glm::vec2(12, 16), 3);
-        float cone = Polygon(q, {{30, 48}, {62, 22}, {62, 106}, {30, 80}});
-        auto wave = [&](float r) {
-          return std::min(Arc(q, glm::vec2(62, 64), r, 5, 0, 50), Arc(q, glm::vec2(62, 64), r, 5, 310, 360));
-        };
-        float waves = std::min(wave(24), wave(42));
-        return std::min(std::min(box, cone), waves);
-      });
-  Icon("Icon/Haptics",
-      [&](glm::vec2 q) {
-        // A phone between two buzz marks.
-        float phone = std::max(RoundBox(q, c, glm::vec2(24, 42), 7), -RoundBox(q, c, glm::vec2(15, 31), 3));
-        float buzz = std::min(std::min(Capsule(q, {18, 44}, {18, 84}, 5), Capsule(q, {110, 44}, {110, 84}, 5)),
-                              std::min(Capsule(q, {4, 52}, {4, 76}, 4), Capsule(q, {124, 52}, {124, 76}, 4)));
-        return std::min(phone, buzz);
-      });
-  Icon("Icon/Lock",
-      [&](glm::vec2 q) {
-        // A padlock: a body with a keyhole under a shackle.
-        float body = RoundBox(q, glm::vec2(64, 84), glm::vec2(38, 30), 8);
-        float keyhole =
-            std::min(Circle(q, glm::vec2(64, 78), 8), RoundBox(q, glm::vec2(64, 92), glm::vec2(3.5f, 10), 2));
-        float shackle =
-            std::max(Arc(q, glm::vec2(64, 48), 24, 7, 0, 180), -RoundBox(q, glm::vec2(64, 84), glm::vec2(38, 30), 8));
-        float legs = std::min(Capsule(q, {40, 48}, {40, 60}, 7), Capsule(q, {88, 48}, {88, 60}, 7));
-        return std::min(std::max(body, -keyhole), std::min(shackle, legs));
-      });
-  Icon("Icon/Check",
-      [&](glm::vec2 q) {
-        return std::min(Capsule(q, {28, 66}, {54, 92}, 11), Capsule(q, {54, 92}, {102, 36}, 11));
-      });
+  Icon("Icon/Hand", [&](glm::vec2 q) {
+    // A hand pointing up-left with its index finger, the hint's "pull here".
+    float finger = Capsule(q, {40, 20}, {52, 70}, 11);
+    float palm = RoundBox(q, glm::vec2(72, 88), glm::vec2(30, 28), 14);
+    float thumb = Capsule(q, {44, 92}, {30, 72}, 9);
+    float knuckles = std::min(Capsule(q, {66, 62}, {66, 74}, 10), Capsule(q, {86, 66}, {86, 78}, 10));
+    return std::min(std::min(finger, palm), std::min(thumb, knuckles));
+  });
+  Icon("Icon/Sound", [&](glm::vec2 q) {
+    // A speaker and two waves.
+    float box = RoundBox(q, glm::vec2(30, 64), glm::vec2(12, 16), 3);
+    float cone = Polygon(q, {{30, 48}, {62, 22}, {62, 106}, {30, 80}});
+    auto wave = [&](float r) {
+      return std::min(Arc(q, glm::vec2(62, 64), r, 5, 0, 50), Arc(q, glm::vec2(62, 64), r, 5, 310, 360));
+    };
+    float waves = std::min(wave(24), wave(42));
+    return std::min(std::min(box, cone), waves);
+  });
+  Icon("Icon/Haptics", [&](glm::vec2 q) {
+    // A phone between two buzz marks.
+    float phone = std::max(RoundBox(q, c, glm::vec2(24, 42), 7), -RoundBox(q, c, glm::vec2(15, 31), 3));
+    float buzz = std::min(std::min(Capsule(q, {18, 44}, {18, 84}, 5), Capsule(q, {110, 44}, {110, 84}, 5)),
+                          std::min(Capsule(q, {4, 52}, {4, 76}, 4), Capsule(q, {124, 52}, {124, 76}, 4)));
+    return std::min(phone, buzz);
+  });
+  Icon("Icon/Lock", [&](glm::vec2 q) {
+    // A padlock: a body with a keyhole under a shackle.
+    float body = RoundBox(q, glm::vec2(64, 84), glm::vec2(38, 30), 8);
+    float keyhole = std::min(Circle(q, glm::vec2(64, 78), 8), RoundBox(q, glm::vec2(64, 92), glm::vec2(3.5f, 10), 2));
+    float shackle =
+        std::max(Arc(q, glm::vec2(64, 48), 24, 7, 0, 180), -RoundBox(q, glm::vec2(64, 84), glm::vec2(38, 30), 8));
+    float legs = std::min(Capsule(q, {40, 48}, {40, 60}, 7), Capsule(q, {88, 48}, {88, 60}, 7));
+    return std::min(std::max(body, -keyhole), std::min(shackle, legs));
+  });
+  Icon("Icon/Check", [&](glm::vec2 q) {
+    return std::min(Capsule(q, {28, 66}, {54, 92}, 11), Capsule(q, {54, 92}, {102, 36}, 11));
+  });
   {
     Canvas k(kIconSize);
     k.Fill([&](glm::vec2 q) { return Circle(q, c, 62); }, glm::vec4(0.80f, 0.47f, 0.02f, 1));

@@ -12,8 +12,8 @@
 namespace mf::tools {
 
 struct UiPicture {
-  std::string name;  // file name under the folder, without ".png": "Icon/Restart", "Coin"
-  int size = 0;      // side in pixels (square)
+  std::string name;           // file name under the folder, without ".png": "Icon/Restart", "Coin"
+  int size = 0;               // side in pixels (square)
   std::vector<uint8_t> rgba;  // straight alpha, top row first
 };
 

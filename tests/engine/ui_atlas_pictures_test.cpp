@@ -76,8 +76,8 @@ TEST_F(UiAtlasPictures, PicturesAreNamedByTheirPathAndCopiedWholeClearOfEachOthe
     ASSERT_TRUE(atlas.Sprite(shape)) << shape;
     placed.push_back(RectOf(*atlas.Sprite(shape), image));
   }
-  for (const Case& c : {Case{"UI/Icon/Alpha", 128, 200}, {"UI/Icon/Beta", 128, 150}, {"UI/Wide", 256, 90},
-                        {"UI/Dot", 16, 40}}) {
+  for (const Case& c :
+       {Case{"UI/Icon/Alpha", 128, 200}, {"UI/Icon/Beta", 128, 150}, {"UI/Wide", 256, 90}, {"UI/Dot", 16, 40}}) {
     const AtlasSprite* s = atlas.Sprite(c.sprite);
     ASSERT_TRUE(s) << c.sprite;
     EXPECT_EQ(s->size, glm::vec2(float(c.side))) << c.sprite;
