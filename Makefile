@@ -4,7 +4,7 @@ WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DMF_UNITY_TESTS=ON
 
-.PHONY: deps configure build play test test-browser bench clean sanitize fuzz web web-serve skin-pictures check-levels
+.PHONY: deps configure build play test test-browser bench clean sanitize fuzz web web-serve skin-pictures ui-pictures check-levels
 
 deps:
 	@bash scripts/install-deps.sh
@@ -48,6 +48,12 @@ check-levels: configure
 skin-pictures: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target marblefall
 	@$(BUILD)/marblefall skin-pictures --out assets/Resources/Atlas/InGame/ShopItem
+
+# The interface's icons and pictures (tools/ui_pictures.cpp), which the interface atlas loads
+# by file name. A test fails when the committed ones no longer match what the code paints.
+ui-pictures: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target marblefall
+	@$(BUILD)/marblefall ui-pictures --out assets/Resources/Atlas/Interface
 
 # AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite, then every level played
 # once, from a build folder of their own. Any finding fails the run.

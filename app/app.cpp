@@ -25,6 +25,7 @@
 #include "screens/ui_screens.h"
 #include "services/dev_setting.h"
 #include "tools/skin_pictures.h"
+#include "tools/ui_pictures.h"
 
 namespace mf {
 
@@ -133,6 +134,7 @@ int RunApp(int argc, char** argv) {
   DevSettings::SetCheatsForced(o.cheats);
   if (o.command == "events") return RunEventsCommand(o.dataDir);
   if (o.command == "skin-pictures") return tools::RunSkinPictures(o.out, o.pictureSize);  // touches no store
+  if (o.command == "ui-pictures") return tools::RunUiPictures(o.out);                      // touches no store
   eng::sdk::AdBehaviour ads = eng::sdk::AdBehaviour::Ready;
   eng::sdk::ParseAdBehaviour(o.ads, ads);
   eng::sdk::AdSdk::SetLaunchBehaviour(ads);

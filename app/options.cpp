@@ -81,6 +81,7 @@ std::string UsageText() {
          "  screenshot    render a level and write a PNG: --level N [--pulls ..] [--frames F] --out FILE.png\n"
          "                [--show-ad rewarded|interstitial [--ad-time S]]: with a test ad S seconds on screen\n"
          "  skin-pictures render the shop's ball and stick pictures from the skins: --out DIR [--size PX]\n"
+         "  ui-pictures   paint the interface's icons and pictures: --out DIR\n"
          "flags:\n"
          "  --headless        run without a window (fixed 1/60 s frames)\n"
          "  --frames N        stop after N frames\n"
@@ -98,7 +99,8 @@ std::string UsageText() {
          "                      shop (open the shop), shop:ball or shop:stick (its tab), shop:ball:N or\n"
          "                      shop:stick:N (choose skin N and close the shop)\n"
          "  --pull-gap S      autoplay: pull the next pin S seconds after the last (default: when the balls rest)\n"
-         "  --out FILE        output file (screenshot, check-levels), output folder (skin-pictures)\n"
+         "  --out FILE        output file (screenshot, check-levels), output folder (skin-pictures,\n"
+         "                      ui-pictures)\n"
          "  --size PX         skin-pictures: side of each square picture (16 to 1024, default 256)\n"
          "  --window WxH      window size (default 720x1280)\n"
          "  --stats           show frame statistics (game-thread CPU per frame: p50, p99, max)\n"
@@ -120,7 +122,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   if (i < argc && argv[i][0] != '-') {
     o.command = argv[i++];
     if (o.command != "autoplay" && o.command != "events" && o.command != "screenshot" && o.command != "check-levels" &&
-        o.command != "skin-pictures") {
+        o.command != "skin-pictures" && o.command != "ui-pictures") {
       error = "unknown command '" + eng::ShortText(o.command) + "'";
       return false;
     }

@@ -36,6 +36,11 @@ bool DecodeImage(const std::filesystem::path& file, int& w, int& h, std::vector<
   return true;
 }
 
+bool ImageSize(const std::filesystem::path& file, int& w, int& h) {
+  int n = 0;
+  return stbi_info(file.string().c_str(), &w, &h, &n) != 0;
+}
+
 namespace {
 
 // stb_image_write hands the PNG over in pieces; the first failed write is kept, with its reason.

@@ -14,6 +14,8 @@ namespace eng {
 
 // Decodes a picture file to RGBA, top row first. False when missing or not a picture.
 bool DecodeImage(const std::filesystem::path& file, int& w, int& h, std::vector<uint8_t>& rgba);
+// A picture file's size from its header alone. False when missing or not a picture.
+bool ImageSize(const std::filesystem::path& file, int& w, int& h);
 // Writes RGBA pixels (top row first) as a PNG: through a temporary file, every write checked,
 // so a file is replaced only by a whole picture. False with one error line naming the file,
 // and the old file left as it was.

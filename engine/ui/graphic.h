@@ -3,7 +3,7 @@
 // state look), faded by the CanvasGroups above it; `raycastTarget` says whether it takes
 // the pointer (a full-screen backdrop image takes every press that reaches it).
 //
-// Image: a sprite of the interface atlas ("UI/Rounded", "UI/Icon/Restart", ...; see
+// Image: a sprite of the interface atlas ("UI/Rounded", or one of the game's pictures; see
 // ui_atlas.h) or a picture resource path. Simple stretches it over the rectangle
 // (preserveAspect fits it inside); Sliced keeps the sprite's corners at `sliceScale` canvas
 // units per sprite pixel and stretches the middle (rounded panels at any size); Filled

@@ -1,16 +1,17 @@
 // UiAtlas: the one picture most of the interface is drawn from, so that a whole screen is a
 // few draws. It holds the game's font as a distance field (sharp at every size, with cheap
-// outlines) and the interface shapes, drawn here from distance functions: "UI/White",
-// "UI/Rounded" (a rounded panel for 9-slicing), "UI/Circle", "UI/Shadow" (a soft panel
-// shadow), "UI/Gloss" (a panel highlight), "UI/Burst" (light rays), "UI/Coin" and the
-// white icons "UI/Icon/Restart", "Settings", "Shop", "Video", "Next", "Close", "Gift",
-// "Star", "Check".
+// outlines), the panel shapes, drawn here from distance functions: "UI/White", "UI/Rounded"
+// (a rounded panel for 9-slicing), "UI/Ring" (its outline), "UI/Circle", "UI/Shadow" (a soft
+// panel shadow), "UI/Gloss" (a panel highlight), and the game's own pictures: every .png in
+// a folder, named by its path there ("Icon/Restart.png" is the sprite "UI/Icon/Restart").
+// A picture that cannot be read or does not fit gives one error line naming the file.
 //
 // Glyph metrics come without the pixels: headless runs measure text but never build the
 // picture. Pixels are made on the first Image() call, or ahead of it on a thread. Every
 // glyph's box is checked to lie inside the glyphs' half of the atlas before it is painted.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
@@ -35,14 +36,17 @@ struct AtlasGlyph {
   bool visible = false;
 };
 
+// The game's pictures, a folder in the resources.
+inline constexpr const char* kInterfacePictureFolder = "Atlas/Interface";
+
 class UiAtlas {
  public:
-  // The game's: its font file (GameFontFile).
+  // The game's: its font file (GameFontFile) and its pictures (kInterfacePictureFolder).
   static UiAtlas& Get();
-  // An atlas of its own from any font file; `source` names it in messages. A font that
-  // fails FontFault, or whose glyphs do not fit the atlas, gives one error line and the
-  // built-in font is used instead.
-  UiAtlas(std::vector<uint8_t> font, std::string source);
+  // An atlas of its own from any font file and picture folder (none when empty); `source`
+  // names the font in messages. A font that fails FontFault, or whose glyphs do not fit the
+  // atlas, gives one error line and the built-in font is used instead.
+  UiAtlas(std::vector<uint8_t> font, std::string source, const std::filesystem::path& pictures = {});
 
   // A named sprite, or nullptr.
   const AtlasSprite* Sprite(const std::string& name) const;
@@ -63,7 +67,10 @@ class UiAtlas {
   void PaintAhead();
 
  private:
-  void Plan(const std::string& source);
+  void Plan(const std::string& source, const std::filesystem::path& pictures);
+  // Places for the folder's pictures, on shelves from row `top` of the right half; the
+  // atlas grows downwards when they need it.
+  void PlanPictures(const std::filesystem::path& folder, int top);
   // The glyphs' metrics and places from fontData_ (checked with FontFault first unless it
   // has been); what is wrong when they cannot be had.
   std::string PlanGlyphs(bool checked);
@@ -73,6 +80,7 @@ class UiAtlas {
     std::string name;
     glm::ivec4 rect;  // x, y, w, h in the atlas
     glm::vec4 border;
+    std::filesystem::path file;  // a picture's, painted from the file
   };
   std::vector<Entry> entries_;
   std::vector<AtlasSprite> sprites_;
@@ -82,6 +90,7 @@ class UiAtlas {
   bool fontOk_ = false;
   float base_ = 56.0f, ascent_ = 0.0f, descent_ = 0.0f, sdfPerPixel_ = 0.0f, fontScale_ = 0.0f;
   int padding_ = 8;
+  int height_ = 1024;  // the picture's rows
   UiAtlasImage image_;
   bool painted_ = false;
   std::future<void> painting_;

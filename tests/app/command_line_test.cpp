@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{"skin-pictures --out pics --size 8", "--size"},
                       BadFlag{"skin-pictures --out pics --size big", "--size"},
                       BadFlag{"skin-pictures --size 64", "--out DIR is needed"},
+                      BadFlag{"ui-pictures", "--out DIR is needed"},
                       BadFlag{"--headless --show-ad rewarded --ad-time nan", "--ad-time"},
                       BadFlag{"--headless --show-ad rewarded --ad-time -nan", "--ad-time"},
                       BadFlag{"--headless --show-ad rewarded --ad-time inf", "--ad-time"},
@@ -197,7 +198,8 @@ TEST(CommandLineTest, ToolsLeaveNothingInTheTempFolder) {
   auto pictures = tmp.parent_path() / ("mf-cli-tool-pictures-" + run);
   for (const std::string& args : std::vector<std::string>{"autoplay --level 1 --pulls 1",
                                                           "screenshot --level 1 --frames 2 --out " + out.string(),
-                                                          "skin-pictures --size 32 --out " + pictures.string()}) {
+                                                          "skin-pictures --size 32 --out " + pictures.string(),
+                                                          "ui-pictures --out " + (pictures / "Interface").string()}) {
     Result r = RunBinary("TMPDIR=" + tmp.string() + " " + std::string(MF_BINARY) + " " + args, false);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << args << " left " << std::filesystem::directory_iterator(tmp)->path();
