@@ -21,8 +21,10 @@ void Voice::Advance(double frames) {
 }
 
 Mixer& Mixer::Get() {
-  static Mixer m;
-  return m;
+  // Never destroyed: the audio device's thread and an engine that goes at exit (after a
+  // scene failed to load, say) may still reach it while other statics are torn down.
+  static Mixer* m = new Mixer;
+  return *m;
 }
 
 void Mixer::Add(std::shared_ptr<Voice> v) {

@@ -96,8 +96,7 @@ class PieceLooksTest : public InGameTest {};
 // runs round it that shows whichever way the stick is mounted. Posts are caps of their
 // walls' own colour, so the bright, shaped knob is the one thing that invites a drag.
 TEST_F(PieceLooksTest, NoKnobOfAnySkinLooksLikeAWallPost) {
-  UserManager* user = UserManager::Inst();
-  if (!user->isLoaded()) user->OnLoad();
+  if (!UserManager::Inst()->isLoaded()) UserManager::Inst()->OnLoad();
   const int skins = tools::StickSkinCount();
   ASSERT_GE(skins, 1);
 
@@ -139,6 +138,10 @@ TEST_F(PieceLooksTest, NoKnobOfAnySkinLooksLikeAWallPost) {
 
   for (int skin = 0; skin < skins; ++skin) {
     SCOPED_TRACE(eng::Format("Stick {0}", skin));
+    // Asked for again: the level templates built above come and go with a frame of the
+    // engine, and the user data's object may go with them.
+    UserManager* user = UserManager::Inst();
+    if (!user->isLoaded()) user->OnLoad();
     user->SetSelectedStick(skin);
     // The knob as the pin template shows it, in the pin's own frame (pulled along +y).
     eng::GameObject* pin = eng::Templates::Instantiate("Prefabs/Pieces/Pin");
