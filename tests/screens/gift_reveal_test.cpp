@@ -147,7 +147,7 @@ TEST_F(GiftReveal, ShakesThenBurstsOpenOnceAndGrowsTheSkinOverASecondAndAHalf) {
 
   // The label calls the skin by its name from the name table.
   auto* label = screen.FindChild("Panel/Text (item)")->GetComponent<eng::ui::Text>();
-  EXPECT_EQ(label->text, "NEW Candy Ball");
+  EXPECT_EQ(label->text, "NEW Domino Ball");
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
