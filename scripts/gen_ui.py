@@ -470,7 +470,11 @@ def shop_cell(i, group_path, kind):
                 {"type": "Toggle", "isOn": False, "group": group_path, "onValueChanged": []},
                 {"type": "ShopNode"},
                 children=[
-                    node("Image (Release)", stretch(), image("UI/Rounded", WHITE, sliced=0.5), children=[check]),
+                    node("Image (Release)", stretch(), image("UI/Rounded", WHITE, sliced=0.5), children=[
+                        check,
+                        # The skin's name from the name table, under its picture.
+                        node("Name", rect((0.5, 0), (0.5, 0), (0, 4), (150, 28)),
+                             text("Rainbow", 22, INK_SOFT, shadow=False))]),
                     node("Image (item)", rect((0.5, 0.5), None, (0, 6), (116, 116)),
                          image("Atlas/InGame/ShopItem/%ss/%s-0" % (kind, kind), WHITE, preserveAspect=True), children=[
                              node("Text", rect((0.5, 0), (0.5, 0.5), (0, -3), (150, 54)),
