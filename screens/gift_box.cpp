@@ -249,9 +249,9 @@ void GiftBoxOpen::BurstOpen() {
   burst_ = true;
   if (eng::GameObject* c = gameObject().FindChild("Confetti"))
     if (auto* confetti = c->GetComponent<GiftConfetti>()) {
-      // From the box: 430 below the top of the panel, which sits 10 below the screen centre.
-      glm::vec2 at(0.0f, 110.0f);
-      confetti->Burst(at);
+      // From the box: 310 below the top of the 860-high panel, which sits 10 below the
+      // screen's centre, so 110 above that centre.
+      confetti->Burst(glm::vec2(0.0f, 110.0f));
     }
   if (eng::GameObject* s = gameObject().FindChild("Sounds/Fanfare"))
     if (auto* fanfare = s->GetComponent<eng::AudioSource>()) fanfare->Play();
