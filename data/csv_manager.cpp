@@ -9,11 +9,17 @@ MF_REGISTER_COMPONENT(CsvManager);
 void CsvManager::Awake() {
   GSingletonMono<CsvManager>::Awake();
   _csvMgr.Add(&_giftReward, "Data/Gift");
+  _csvMgr.Add(&_skinNames, "Data/SkinNames");
 }
 
 GiftRewardCsv& CsvManager::GiftReward() {
   _csvMgr.Load(&_giftReward);
   return _giftReward;
+}
+
+SkinNameCsv& CsvManager::SkinNames() {
+  _csvMgr.Load(&_skinNames);
+  return _skinNames;
 }
 
 }  // namespace mf

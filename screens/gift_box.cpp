@@ -1,22 +1,28 @@
 #include "screens/gift_box.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "data/csv_manager.h"
 #include "data/data_manager.h"
 #include "data/gift_reward_manager.h"
 #include "data/user_manager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/resources/registry.h"
 #include "engine/resources/template.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/tween.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "screens/ad_gateway.h"
+#include "screens/gift_confetti.h"
 #include "screens/screen_motion.h"
 #include "screens/ui_manager.h"
 #include "services/analytics.h"
+#include "services/haptics.h"
 
 namespace mf {
 
@@ -32,6 +38,20 @@ void Stretch(eng::GameObject& screen) {
 void Close(eng::GameObject& screen) {
   if (!screen.destroying()) eng::Destroy(&screen);
 }
+
+void SetScale(eng::GameObject* go, float s) {
+  if (go) go->transform().SetLocalScale(glm::vec3(s, s, 1.0f));
+}
+
+void SetOffset(eng::GameObject* go, glm::vec2 at) {
+  if (auto* rt = go ? go->GetComponent<eng::ui::RectTransform>() : nullptr) rt->anchoredPosition = at;
+}
+
+void SetAlpha(eng::GameObject* go, float a) {
+  if (auto* g = go ? go->GetComponent<eng::ui::CanvasGroup>() : nullptr) g->alpha = a;
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
@@ -170,7 +190,72 @@ void GiftBoxOpen::OnDisplayItem(const GiftRewardData& gift) {
       child->gameObject()->SetActive(child->gameObject()->name() == "Image (" + gift.Type() + ")");
   if (eng::GameObject* label = gameObject().FindChild("Panel/Text (item)"))
     if (auto* t = label->GetComponent<eng::ui::Text>())
-      t->text = eng::Format("NEW {0} #{1}", gift.Type(), gift.Reward_Index());
+      t->text = eng::Format("NEW {0} {1}", CsvManager::Inst()->SkinNames().NameOf(gift.Type(), gift.Reward_Index()),
+                            gift.Type());
+  revealTime_ = 0.0f;
+  burst_ = false;
+  if (eng::GameObject* reveal = gameObject().FindChild("Panel/Reveal")) reveal->SetActive(true);
+  ShowReveal(0.0f);
+}
+
+void GiftBoxOpen::Update() {
+  if (revealTime_ < 0.0f) return;
+  revealTime_ += eng::Engine::Get().time().deltaTime;
+  ShowReveal(revealTime_);
+  if (revealTime_ >= kRevealEnd) revealTime_ = -1.0f;  // the last frame showed the end state
+}
+
+void GiftBoxOpen::ShowReveal(float t) {
+  eng::GameObject* reveal = gameObject().FindChild("Panel/Reveal");
+  eng::GameObject* skin = _rewardImg ? &_rewardImg->gameObject() : nullptr;
+  eng::GameObject* glow = _tmTxt.get();
+  if (t < kOpenAt) {
+    // Shut: the box trembles harder and swells a little as the moment comes.
+    const float k = t / kOpenAt;
+    const float shake = (3.0f + 16.0f * k) * std::sin(t * 70.0f);
+    if (reveal) {
+      SetOffset(reveal->FindChild("Body"), glm::vec2(shake, -38.0f));
+      SetOffset(reveal->FindChild("Lid"), glm::vec2(shake * 1.3f, 66.0f + 6.0f * k * std::abs(std::sin(t * 35.0f))));
+      SetScale(reveal, 1.0f + 0.08f * k);
+    }
+    SetScale(skin, 0.0f);
+    SetScale(glow, 0.0f);
+    return;
+  }
+  if (!burst_) BurstOpen();
+  const float u = t - kOpenAt;
+  if (reveal) {
+    // The lid flies up and away, the body sinks and fades, the box's own glow goes.
+    eng::GameObject* lid = reveal->FindChild("Lid");
+    SetOffset(lid, glm::vec2(260.0f * u, 66.0f + 1500.0f * u - 1800.0f * u * u));
+    SetAlpha(lid, 1.0f - Clamp01(u / 0.45f));
+    eng::GameObject* body = reveal->FindChild("Body");
+    SetOffset(body, glm::vec2(0.0f, -38.0f - 60.0f * u));
+    SetAlpha(body, 1.0f - Clamp01(u / 0.25f));
+    SetScale(reveal->FindChild("Glow"), 1.0f - Clamp01(u / 0.3f));
+    SetScale(reveal, 1.08f);
+    if (t >= kRevealEnd) reveal->SetActive(false);
+  }
+  if (eng::GameObject* flash = gameObject().FindChild("Flash"))
+    if (auto* img = flash->GetComponent<eng::ui::Image>()) img->color.a = 0.9f * (1.0f - Clamp01(u / 0.35f));
+  // The skin springs up from small to full size, its glow swelling out behind it.
+  const float grow = Clamp01(u / (kRevealEnd - kOpenAt));
+  const float springy = eng::ui::Eased(eng::ui::Ease::OutBack, grow);
+  SetScale(skin, kSkinStartScale + (1.0f - kSkinStartScale) * springy);
+  SetScale(glow, eng::ui::Eased(eng::ui::Ease::OutQuad, Clamp01(u / 0.6f)) * (1.0f + 0.06f * std::sin(u * 6.0f) * (1.0f - grow)));
+}
+
+void GiftBoxOpen::BurstOpen() {
+  burst_ = true;
+  if (eng::GameObject* c = gameObject().FindChild("Confetti"))
+    if (auto* confetti = c->GetComponent<GiftConfetti>()) {
+      // From the box: 310 below the top of the 860-high panel, which sits 10 below the
+      // screen's centre, so 110 above that centre.
+      confetti->Burst(glm::vec2(0.0f, 110.0f));
+    }
+  if (eng::GameObject* s = gameObject().FindChild("Sounds/Fanfare"))
+    if (auto* fanfare = s->GetComponent<eng::AudioSource>()) fanfare->Play();
+  Haptics::Inst()->Impact(2);
 }
 
 void GiftBoxOpen::OnNextLv() {

@@ -41,8 +41,15 @@ class GiftBoxFilled : public PellUIBase<GiftBoxFilled> {
   float shakeTime_ = 0.0f;
 };
 
+// Showing a gift plays its reveal over kRevealEnd seconds: the shut box shakes harder and
+// harder, then bursts open at kOpenAt (a white flash, confetti, the lid flying off, a fanfare
+// and a strong tap of the vibrator) and the won skin grows out of it with its glow.
 class GiftBoxOpen : public PellUIBase<GiftBoxOpen> {
  public:
+  static constexpr float kOpenAt = 0.5f;
+  static constexpr float kRevealEnd = 1.5f;
+  static constexpr float kSkinStartScale = 0.15f;
+
   GiftBoxOpen();
 
   static GiftBoxOpen* OnCreate();
@@ -50,9 +57,20 @@ class GiftBoxOpen : public PellUIBase<GiftBoxOpen> {
   void OnNextLv();
 
   void OnEnable() override;
+  void Update() override;
+
+  // Seconds into the reveal; below 0 when none is playing.
+  float revealTime() const { return revealTime_; }
 
   eng::Ref<eng::ui::Image> _rewardImg;
   eng::Ref<eng::GameObject> _tmTxt;
+
+ private:
+  void ShowReveal(float t);
+  void BurstOpen();
+
+  float revealTime_ = -1.0f;
+  bool burst_ = false;
 };
 
 }  // namespace mf

@@ -1,5 +1,6 @@
 #include "screens/shop_node.h"
 
+#include "data/csv_manager.h"
 #include "data/user_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
@@ -61,6 +62,8 @@ void ShopNode::SetIsLock(bool v) {
   const bool soon = IsComingSoon();
   if (toggle) toggle->interactable = !v;
   if (goRelease) goRelease->SetActive(!v);
+  if (eng::GameObject* name = goRelease ? goRelease->FindChild("Name") : nullptr)
+    if (auto* t = name->GetComponent<eng::ui::Text>()) t->text = CsvManager::Inst()->SkinNames().NameOf(stType_, index_);
   if (goLock) goLock->SetActive(v && !soon);
   // The empty slot covers the cell; the picture and its caption go under it.
   if (goSoon) goSoon->SetActive(soon);

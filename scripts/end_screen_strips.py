@@ -6,6 +6,10 @@
   coins-strip-720x1280.png  the paid coins flying into the HUD's counter after continue
       (every 5th frame until the last coin lands, from half a second after the press: the
       tool's --then waits that long to see whether an ad follows)
+  gift-open-strip-720x1280.png  the gift box bursting open after the video: the flash, the
+      confetti, the lid flying off and the won skin springing up (every 5th frame from half a
+      second after the video closes, the moment the box bursts), on a store whose gift meter
+      the first clear of level 1 has half filled, so the second fills it
 
 Every frame is rendered by the game itself (`marblefall screenshot`, each run on a fresh
 store) and shrunk; the PNG reading and writing is scripts/screenshot_strip.py's (zlib alone).
@@ -13,6 +17,7 @@ store) and shrunk; the PNG reading and writing is scripts/screenshot_strip.py's 
     python3 scripts/end_screen_strips.py [path/to/marblefall]
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -34,20 +39,39 @@ STRIPS = {
     # After continue: eleven coins paid by ten coins, the last one landing 1.4 s after the press.
     "coins-strip-720x1280.png": ("720x1280", 4, 12, ["--level", "1", "--pulls", "1", "--then", "next"],
                                  range(0, 60, 5)),
+    "gift-open-strip-720x1280.png": ("720x1280", 4, 12, ["--level", "1", "--pulls", "1", "--then", "gift"],
+                                     range(0, 60, 5)),
 }
+GIFT_STRIPS = {"gift-open-strip-720x1280.png"}  # played on a store one clear short of the gift
 
 
-def shot(binary, window, args, frames, path):
-    subprocess.run([binary, "screenshot", *args, "--frames", str(frames), "--window", window, "--out", path],
+def shot(binary, window, args, frames, path, store=None):
+    extra = []
+    if store:
+        # Each frame on its own copy of the store, so every run starts from the same meter.
+        copy = path + ".store"
+        shutil.copytree(store, copy)
+        extra = ["--data-dir", copy]
+    subprocess.run([binary, "screenshot", *args, *extra, "--frames", str(frames), "--window", window, "--out", path],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return path
 
 
+def one_clear_short(binary, store):
+    """A store on which the next clear of level 1 fills the first gift's meter."""
+    subprocess.run([binary, "autoplay", "--headless", "--level", "1", "--pulls", "1", "--then", "next",
+                    "--data-dir", store], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def strip(binary, name, window, factor, per_row, args, frames):
     with tempfile.TemporaryDirectory() as tmp:
+        store = None
+        if name in GIFT_STRIPS:
+            store = os.path.join(tmp, "store")
+            one_clear_short(binary, store)
         paths = [os.path.join(tmp, "frame-%d.png" % f) for f in frames]
         with ThreadPoolExecutor(max_workers=4) as pool:
-            list(pool.map(lambda p: shot(binary, window, args, *p), zip(frames, paths)))
+            list(pool.map(lambda p: shot(binary, window, args, *p, store=store), zip(frames, paths)))
         png.SHRINK = factor
         tiles = [png.shrink(*png.read_png(p)) for p in paths]
     tw, th = tiles[0][0], tiles[0][1]

@@ -257,6 +257,10 @@ def main():
     write(os.path.join(sounds, "LevelClear.wav"),
           notes([(0.0, 523.3), (0.1, 659.3), (0.2, 784.0), (0.3, 1046.5), (0.3, 784.0)], 1.0, 0.22, 0.22))
     write(os.path.join(sounds, "LevelFail.wav"), notes([(0.0, 392.0), (0.22, 311.1)], 0.8, 0.2, 0.3))
+    # The gift box bursting open: a quick run up to a held major chord, brighter than a clear.
+    write(os.path.join(sounds, "GiftFanfare.wav"),
+          notes([(0.0, 392.0), (0.08, 523.3), (0.16, 659.3), (0.24, 784.0),
+                 (0.36, 1046.5), (0.36, 784.0), (0.36, 659.3), (0.36, 523.3)], 1.4, 0.35, 0.16))
     write(os.path.join(sounds, "PinPull.wav"), pin_pull())
     write(os.path.join(sounds, "Multiply.wav"), multiply())
     write(os.path.join(sounds, "Music.wav"), music())

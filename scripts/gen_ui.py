@@ -347,6 +347,47 @@ def guide():
 
 
 # ---------------------------------------------------------------------------- gift box
+GIFT_FRONT = "#FF8A3D"   # the box's lit front
+GIFT_SIDE = "#C95418"    # its shaded lower edge
+GIFT_LID = "#FF9F4D"
+GIFT_RIBBON = "#FFD23F"
+GIFT_RIBBON_SHADE = "#E3A300"
+
+
+def gift_lid_parts():
+    """The lid with its ribbon and bow, lit from above (it flies off when the box opens)."""
+    return [
+        node("Lip", stretch(0, -8, 0, 8), image("UI/Rounded", GIFT_SIDE, sliced=0.35)),
+        node("Face", stretch(), image("UI/Rounded", GIFT_LID, sliced=0.35)),
+        node("Ribbon", rect((0.5, 0.5), None, (0, -4), (46, 74)), image("UI/White", GIFT_RIBBON)),
+        node("Gloss", stretch(10, 30, 10, 6), image("UI/Gloss", "#FFFFFF60", sliced=0.3)),
+        node("Bow L", rect((0.5, 1), (0.5, 0.5), (-36, 22), (76, 56)), image("UI/Circle", GIFT_RIBBON_SHADE)),
+        node("Bow R", rect((0.5, 1), (0.5, 0.5), (36, 22), (76, 56)), image("UI/Circle", GIFT_RIBBON_SHADE)),
+        node("Bow L Light", rect((0.5, 1), (0.5, 0.5), (-38, 26), (54, 36)), image("UI/Circle", GIFT_RIBBON)),
+        node("Bow R Light", rect((0.5, 1), (0.5, 0.5), (38, 26), (54, 36)), image("UI/Circle", GIFT_RIBBON)),
+        node("Knot", rect((0.5, 1), (0.5, 0.5), (0, 14), (40, 40)), image("UI/Circle", GIFT_RIBBON)),
+    ]
+
+
+def gift_box_parts():
+    """A wrapped gift box built from the interface's own shapes: a shaded body with a
+    ribbon, a lid with a bow on top, lit from above with a soft shadow under it."""
+    body = node("Body", rect((0.5, 0.5), None, (0, -38), (220, 170)), {"type": "CanvasGroup", "alpha": 1,
+                                                                       "blocksRaycasts": False}, children=[
+        node("Shadow", stretch(-16, -30, -16, -4), image("UI/Shadow", "#00000055", sliced=0.4)),
+        node("Side", stretch(), image("UI/Rounded", GIFT_SIDE, sliced=0.3)),
+        node("Front", stretch(0, 14, 0, 0), image("UI/Rounded", GIFT_FRONT, sliced=0.3)),
+        node("Shade", stretch(150, 14, 0, 0), image("UI/Rounded", "#00000022", sliced=0.3)),
+        node("Ribbon", rect((0.5, 0.5), None, (0, 0), (46, 170)), image("UI/White", GIFT_RIBBON)),
+        node("Ribbon Shade", rect((0.5, 0.5), None, (18, 0), (10, 170)), image("UI/White", GIFT_RIBBON_SHADE)),
+        node("Light", stretch(12, 90, 80, 10), image("UI/Gloss", "#FFFFFF45", sliced=0.3)),
+    ])
+    lid = node("Lid", rect((0.5, 0.5), None, (0, 66), (258, 70)), {"type": "CanvasGroup", "alpha": 1,
+                                                                  "blocksRaycasts": False},
+               children=gift_lid_parts())
+    return [body, lid]
+
+
 def gift_box_filled():
     bottom = lambda y, w, h: rect((0.5, 0), (0.5, 0), (0, y), (w, h))
     buttons = [
@@ -360,7 +401,7 @@ def gift_box_filled():
     ]
     box = node("Box", rect((0.5, 1), (0.5, 1), (0, -150), (300, 300)), children=[
         node("Glow", rect((0.5, 0.5), None, (0, 0), (520, 520)), image("UI/Burst", "#FFE9A080")),
-        node("Icon", stretch(), image("UI/Icon/Gift", METER_FILL, preserveAspect=True)),
+        node("Icon", stretch(), children=gift_box_parts()),
     ])
     kids = [banner(ORANGE, ORANGE_LIP), box,
             node("Subtitle", rect((0.5, 1), (0.5, 1), (0, -470), (520, 80)),
@@ -384,16 +425,25 @@ def gift_box_open():
             ]),
             node("Image (unlockItem)", rect((0.5, 1), (0.5, 0.5), (0, -310), (320, 320)),
                  image("Atlas/InGame/ShopItem/Balls/Ball-1", WHITE, preserveAspect=True)),
+            # The shut box that shakes and bursts open when the gift is shown.
+            node("Reveal", rect((0.5, 1), (0.5, 0.5), (0, -310), (300, 300)), children=[
+                node("Glow", rect((0.5, 0.5), None, (0, 0), (460, 460)), image("UI/Burst", "#FFE9A090")),
+            ] + gift_box_parts(), active=False),
             node("Text (item)", rect((0.5, 1), (0.5, 1), (0, -510), (520, 80)), text("NEW Ball #1", 48, INK, shadow=False)),
             node("Hint", rect((0.5, 1), (0.5, 1), (0, -580), (520, 60)),
                  text("Wear it from the shop", 34, INK_SOFT, shadow=False)),
             button("Button (next)", rect((0.5, 0), (0.5, 0), (0, 44), (400, 112)), "OnNextLv", GREEN, GREEN_LIP,
                    label="CONTINUE", icon="UI/Icon/Next", label_size=48, icon_size=54, radius=0.6)]
     kids[0]["children"][-1]["components"][-1]["text"] = "NEW SKIN!"
+    sounds = sounds_node()
+    sounds["children"].append(sound("Fanfare", "Sounds/GiftFanfare", 0.9))
     return node("GiftBoxOpen", stretch(), {"type": "GiftBoxOpen"}, children=[
         node("Backdrop", stretch(), image("UI/White", BACKDROP, raycast=True)),
         panel("Panel", rect((0.5, 0.5), None, (0, -10), (600, 860)), raycast=True, radius=0.9, children=kids),
-        sounds_node(),
+        # Over everything: the white flash of the opening and its confetti.
+        node("Flash", stretch(), image("UI/White", "#FFFFFF00")),
+        node("Confetti", stretch(), {"type": "GiftConfetti"}),
+        sounds,
     ])
 
 
@@ -420,7 +470,11 @@ def shop_cell(i, group_path, kind):
                 {"type": "Toggle", "isOn": False, "group": group_path, "onValueChanged": []},
                 {"type": "ShopNode"},
                 children=[
-                    node("Image (Release)", stretch(), image("UI/Rounded", WHITE, sliced=0.5), children=[check]),
+                    node("Image (Release)", stretch(), image("UI/Rounded", WHITE, sliced=0.5), children=[
+                        check,
+                        # The skin's name from the name table, under its picture.
+                        node("Name", rect((0.5, 0), (0.5, 0), (0, 4), (150, 28)),
+                             text("Rainbow", 22, INK_SOFT, shadow=False))]),
                     node("Image (item)", rect((0.5, 0.5), None, (0, 6), (116, 116)),
                          image("Atlas/InGame/ShopItem/%ss/%s-0" % (kind, kind), WHITE, preserveAspect=True), children=[
                              node("Text", rect((0.5, 0), (0.5, 0.5), (0, -3), (150, 54)),

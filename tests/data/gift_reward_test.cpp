@@ -28,7 +28,9 @@ class GiftRewardTest : public mf::test::UserStoreTest {
 TEST_F(GiftRewardTest, CountReadsTheTableOnDemand) {
   // No start-up loop has run: the first read creates CsvManager and loads the table.
   EXPECT_EQ(DataManager::Inst()->GiftRewardCount(), 3);
-  EXPECT_FALSE(mf::CsvManager::Inst()->csvMgr().Load());  // nothing left for the start-up loop
+  mf::GCSVManager& loop = mf::CsvManager::Inst()->csvMgr();
+  EXPECT_TRUE(loop.Load());   // the skin names, the one table not read yet
+  EXPECT_FALSE(loop.Load());  // nothing left for the start-up loop
   const mf::GiftRewardData* row = DataManager::Inst()->GetGiftReward(1);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->Type(), "Stick");

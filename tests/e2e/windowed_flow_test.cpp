@@ -52,10 +52,12 @@ bool Similar(glm::ivec3 a, glm::ivec3 b, int tolerance = 60) {
 }
 int Brightness(glm::ivec3 c) { return (c.x + c.y + c.z) / 3; }
 // Strongly coloured (the default balls' reds, blues and greens), not the lilac background,
-// the grey pins or the pearl skin.
+// the grey pins or the black and white domino skin.
 bool Colourful(glm::ivec3 c) { return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) > 110; }
-// Near white: the pearl skin.
+// Near white: the domino skin's white balls.
 bool Pearly(glm::ivec3 c) { return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) < 50 && Brightness(c) > 170; }
+// Near black: its black balls.
+bool Inky(glm::ivec3 c) { return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) < 40 && Brightness(c) < 60; }
 
 // Where the shop's parts and level 1's resting balls are on a 720x1280 window.
 struct ShopLayout {
@@ -201,7 +203,7 @@ TEST_F(WindowedFlowTest, ChoosingAWonSkinInTheShopRebuildsTheLevelWithThatSkinsB
   fs::path dir = Scratch("shop");
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // The pearl balls (skin 1) have come out of a gift box already.
+  // The domino balls (skin 1, black and white) have come out of a gift box already.
   ASSERT_TRUE(eng::Store::Open((dir / "data").string()));
   eng::Store::SetInt("usr_myBallCnt", 1);
   eng::Store::Save();
@@ -213,6 +215,7 @@ TEST_F(WindowedFlowTest, ChoosingAWonSkinInTheShopRebuildsTheLevelWithThatSkinsB
   ASSERT_EQ(before.w, 720);
   const int colourfulBefore = CountIn(before, l.ballsMin, l.ballsMax, Colourful);
   const int pearlyBefore = CountIn(before, l.ballsMin, l.ballsMax, Pearly);
+  const int inkyBefore = CountIn(before, l.ballsMin, l.ballsMax, Inky);
   EXPECT_GT(colourfulBefore, 300) << "the default balls are red, orange, green, blue...";
   const glm::ivec3 background = before.At(l.backdropProbe);
   auto popupShown = [&](const Picture& p) { return Brightness(p.At(l.backdropProbe)) < Brightness(background) - 60; };
@@ -232,8 +235,10 @@ TEST_F(WindowedFlowTest, ChoosingAWonSkinInTheShopRebuildsTheLevelWithThatSkinsB
   EXPECT_FALSE(popupShown(after)) << "the shop stayed after done";
   const int colourfulAfter = CountIn(after, l.ballsMin, l.ballsMax, Colourful);
   const int pearlyAfter = CountIn(after, l.ballsMin, l.ballsMax, Pearly);
+  const int inkyAfter = CountIn(after, l.ballsMin, l.ballsMax, Inky);
   EXPECT_LT(colourfulAfter, colourfulBefore / 5) << "the rebuilt level's balls are no longer the default ones";
-  EXPECT_GT(pearlyAfter, pearlyBefore + 300) << "they are pearls";
+  EXPECT_GT(pearlyAfter, pearlyBefore + 300) << "some are white";
+  EXPECT_GT(inkyAfter, inkyBefore + 300) << "some are black";
   EXPECT_TRUE(game.Close()) << "the game did not close cleanly";
 
   ASSERT_TRUE(eng::Store::Open((dir / "data").string()));

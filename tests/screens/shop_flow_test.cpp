@@ -10,6 +10,7 @@
 
 #include "app/autoplay.h"
 #include "app/autoplay_then.h"
+#include "data/csv_manager.h"
 #include "data/user_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_pointer.h"
@@ -117,6 +118,14 @@ TEST_P(ShopCells, FollowTheGiftTableAndTheSkinsWon) {
     EXPECT_EQ(cell->toggle->IsInteractable(), !locked) << "a locked cell cannot be chosen";
     EXPECT_EQ(Shown(cell->goLock.get()), locked && !soon);
     EXPECT_EQ(Shown(cell->goRelease.get()), !locked);
+    if (!locked) {
+      // An available skin is called by its name from the name table, not by its number.
+      eng::GameObject* label = cell->goRelease->FindChild("Name");
+      ASSERT_NE(label, nullptr);
+      const std::string name = label->GetComponent<eng::ui::Text>()->text;
+      EXPECT_EQ(name, CsvManager::Inst()->SkinNames().NameOf(c.tab, expectIndex));
+      EXPECT_EQ(name.find('#'), std::string::npos) << name;
+    }
     EXPECT_EQ(Shown(cell->goSoon.get()), soon);
     EXPECT_EQ(Shown(&cell->itemImg->gameObject()), !soon);
     eng::GameObject* caption = cell->itemImg->gameObject().FindChild("Text");
