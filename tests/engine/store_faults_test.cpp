@@ -22,9 +22,15 @@
 #include "engine/sdk/event_log.h"
 #include "engine/store/store.h"
 #include "tests/data/user_fixture.h"
+#include "tests/support/store_file_helpers.h"
 
 namespace mf {
 namespace {
+
+using test::KeptCopies;
+using test::LiftFileSizeLimit;
+using test::RunSql;
+using test::SetFileSizeLimit;
 
 namespace fs = std::filesystem;
 namespace S = eng::Store;
@@ -44,29 +50,6 @@ void InChild(const std::function<void()>& body) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "a check failed in the child (see above)";
-}
-
-int KeptCopies(const std::string& dir, const std::string& name) {
-  int n = 0;
-  for (auto& entry : fs::directory_iterator(dir)) {
-    std::string f = entry.path().filename().string();
-    n += f.rfind(name + ".broken-", 0) == 0 && f.find("-wal") == std::string::npos &&
-         f.find("-shm") == std::string::npos;
-  }
-  return n;
-}
-
-void SetFileSizeLimit(rlim_t bytes) {
-  rlimit lim{};
-  getrlimit(RLIMIT_FSIZE, &lim);
-  lim.rlim_cur = bytes;
-  setrlimit(RLIMIT_FSIZE, &lim);
-}
-void LiftFileSizeLimit() {
-  rlimit lim{};
-  getrlimit(RLIMIT_FSIZE, &lim);
-  lim.rlim_cur = lim.rlim_max;
-  setrlimit(RLIMIT_FSIZE, &lim);
 }
 
 class StoreFaults : public test::UserStoreTest {
@@ -317,13 +300,6 @@ struct Unreadable {
   std::function<void(const std::string& file)> make;
   const char* says;
 };
-
-void RunSql(const std::string& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
 
 TEST_F(StoreFaults, UnreadableFilesAreMovedAsideSayingWhy) {
   const std::vector<Unreadable> cases{

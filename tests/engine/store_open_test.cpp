@@ -24,9 +24,15 @@
 #include "engine/store/disk_writer.h"
 #include "engine/store/store.h"
 #include "tests/data/user_fixture.h"
+#include "tests/support/store_file_helpers.h"
 
 namespace mf {
 namespace {
+
+using test::KeptCopies;
+using test::LiftFileSizeLimit;
+using test::RunSql;
+using test::SetFileSizeLimit;
 
 namespace fs = std::filesystem;
 namespace S = eng::Store;
@@ -72,36 +78,6 @@ bool InChildWithin(int seconds, const std::function<void()>& body) {
     return false;
   }
   return true;
-}
-
-int KeptCopies(const std::string& dir, const std::string& name) {
-  int n = 0;
-  for (auto& entry : fs::directory_iterator(dir)) {
-    std::string f = entry.path().filename().string();
-    n += f.rfind(name + ".broken-", 0) == 0 && f.find("-wal") == std::string::npos &&
-         f.find("-shm") == std::string::npos;
-  }
-  return n;
-}
-
-void SetFileSizeLimit(rlim_t bytes) {
-  rlimit lim{};
-  getrlimit(RLIMIT_FSIZE, &lim);
-  lim.rlim_cur = bytes;
-  setrlimit(RLIMIT_FSIZE, &lim);
-}
-void LiftFileSizeLimit() {
-  rlimit lim{};
-  getrlimit(RLIMIT_FSIZE, &lim);
-  lim.rlim_cur = lim.rlim_max;
-  setrlimit(RLIMIT_FSIZE, &lim);
-}
-
-void RunSql(const std::string& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
 }
 
 constexpr const char* kPrefs =
