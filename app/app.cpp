@@ -88,6 +88,8 @@ int Screenshot(const Options& o) {
     AutoplayRequest req;
     req.level = o.level > 0 ? o.level : 1;
     req.pulls = o.pulls;
+    req.pullGap = o.pullGap;
+    if (o.stopAt > 0.0f) req.timeLimit = o.stopAt;
     AutoplayResult r = PlayLevel(req);
     if (!r.ran) {
       eng::log::Error("screenshot: {0}", r.error);

@@ -265,6 +265,7 @@ int RunAutoplay(const Options& o) {
   req.level = o.level;
   req.pulls = o.pulls;
   req.pullGap = o.pullGap;
+  if (o.stopAt > 0.0f) req.timeLimit = o.stopAt;
   AutoplayResult r = PlayLevel(req);
   std::string line = AutoplayLine(r);
   ThenResult then;

@@ -138,7 +138,9 @@ int BallsInside(Bowl& bowl, Level& level) {
 
 // What each bottle holds once the balls rest. The game stops counting at its decision, so
 // the balls still on their way are let fall (the end-of-level screen, which would take the
-// level away, is held back) and the ones that come to lie in a bottle are added.
+// level away, is held back) and the ones that come to lie in a bottle are added. The full
+// bottles' lids come off first: the margin is how many balls the layout brings to a bottle,
+// not how many a lid turned away once it was full.
 void MeasureBottles(Slot& slot) {
   GameManager* gm = GameManager::Inst();
   Level* lv = gm ? gm->level() : nullptr;
@@ -146,6 +148,8 @@ void MeasureBottles(Slot& slot) {
   if (!lv) return;
   if (gm->state() != GameManager::eState::None) {
     gm->CancelInvoke();
+    for (const eng::Ref<Bowl>& bowl : lv->bowlList)
+      if (bowl && bowl->lid) bowl->lid->SetActive(false);
     int quiet = 0;
     for (int f = 0; f < static_cast<int>(kSettleLimit / kDt) && quiet < 30; ++f) {
       eng::Engine::Get().Frame(kDt);

@@ -98,7 +98,8 @@ std::string UsageText() {
          "                      with a video), decline (leave it shut),\n"
          "                      shop (open the shop), shop:ball or shop:stick (its tab), shop:ball:N or\n"
          "                      shop:stick:N (choose skin N and close the shop)\n"
-         "  --pull-gap S      autoplay: pull the next pin S seconds after the last (default: when the balls rest)\n"
+         "  --pull-gap S      autoplay, screenshot: pull the next pin S seconds after the last (default: when the balls rest)\n"
+         "  --stop-at S       autoplay, screenshot: stop the level S seconds in, decided or not (a level in motion)\n"
          "  --out FILE        output file (screenshot, check-levels), output folder (skin-pictures,\n"
          "                      ui-pictures)\n"
          "  --size PX         skin-pictures: side of each square picture (16 to 1024, default 256)\n"
@@ -187,6 +188,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.pullGap) || !(o.pullGap >= 0.0f) || o.pullGap > 600.0f)
         return error = "--pull-gap takes seconds from 0 to 600, got '" + eng::ShortText(v) + "'", false;
+    } else if (a == "--stop-at") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.stopAt) || !(o.stopAt > 0.0f) || o.stopAt > 600.0f)
+        return error = "--stop-at takes seconds above 0 up to 600, got '" + eng::ShortText(v) + "'", false;
     } else if (a == "--seeds") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.seeds) || o.seeds < 1 || o.seeds > 100)

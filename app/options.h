@@ -23,6 +23,7 @@ struct Options {
   bool verbose = false;           // check-levels: print every run
   int jobs = 0;                   // check-levels: worker processes; 0 = one per core
   float pullGap = -1.0f;          // autoplay: seconds between pulls; < 0 = when the balls rest
+  float stopAt = -1.0f;           // autoplay, screenshot: stop the level this many seconds in; < 0 = at its end
   std::string out;
   int windowW = 720, windowH = 1280;
   bool stats = false;
