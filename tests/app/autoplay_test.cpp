@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/resources/resources.h"
 #include "engine/store/store.h"
+#include "tests/game/fixture_assets.h"
 #include "tests/game/in_game_fixture.h"
 
 namespace mf::test {
@@ -66,9 +67,30 @@ TEST_F(AutoplayTest, BadFlagsExitWithTwoAndOneLine) {
   }
 }
 
+// The fixture level of tests/fixtures/check_levels keeps a quick-pull shortcut (the shipped
+// levels have none): a gate over a ramp pin that rolls the balls past the bottle.
+class AutoplayShortcutTest : public AutoplayTest {
+ protected:
+  void SetUp() override {
+    AutoplayTest::SetUp();
+    assets = AssetsWithLevels(Fixtures("check_levels"));
+    ASSERT_FALSE(assets.empty());
+    eng::Resources::SetAssetsDir(assets);
+    eng::Resources::ClearCache();
+  }
+  void TearDown() override {
+    AutoplayTest::TearDown();
+    eng::Resources::SetAssetsDir(DefaultAssets());
+    eng::Resources::ClearCache();
+    std::error_code ec;
+    std::filesystem::remove_all(assets, ec);
+  }
+  std::string assets;
+};
+
 // The same pulls at two timings: waiting for the balls after the gate lets them roll off
-// level 3's ramp to the floor; pulled back to back, the ramp is gone before they reach it.
-TEST_F(AutoplayTest, ThePullGapDecidesWhetherTheBallsReachTheRampFirst) {
+// the ramp to the floor; pulled back to back, the ramp is gone before they reach it.
+TEST_F(AutoplayShortcutTest, ThePullGapDecidesWhetherTheBallsReachTheRampFirst) {
   struct Case {
     float gap;
     const char* outcome;
@@ -89,8 +111,8 @@ TEST_F(AutoplayTest, ThePullGapDecidesWhetherTheBallsReachTheRampFirst) {
   }
 }
 
-// The command takes the same timing from --pull-gap.
-TEST_F(AutoplayTest, ThePullGapFlagReachesTheRun) {
+// The command takes the same timing from --pull-gap, and --stop-at ends the run early.
+TEST_F(AutoplayShortcutTest, TheTimingFlagsReachTheRun) {
   std::string out, err;
   Options o;
   o.level = 3;
@@ -99,6 +121,9 @@ TEST_F(AutoplayTest, ThePullGapFlagReachesTheRun) {
   o.seed = 2;
   EXPECT_EQ(Run(o, out, err), 0) << err;
   EXPECT_EQ(out.rfind("level 3 template 3: Clear after ", 0), 0u) << out;
+  o.stopAt = 0.5f;
+  EXPECT_EQ(Run(o, out, err), 0) << err;
+  EXPECT_EQ(out.rfind("level 3 template 3: Undecided after 0.5", 0), 0u) << out;
 }
 
 // The balls a level template's generators make.
