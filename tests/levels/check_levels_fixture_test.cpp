@@ -28,5 +28,20 @@ TEST(LevelCheckFixture, TheQuickCheckFailsALevelWithAQuickPullShortcut) {
   EXPECT_NE(r.output.find("0 of 1 levels pass"), std::string::npos) << r.output;
 }
 
+// tests/fixtures/check_margin: a big ball breaks on a divider over a bottle that needs 17 of
+// its 20 pieces. The pieces come in one by one, and once 17 are in the lid turns the rest
+// away; the margin counts them all, so the bottle is 3 over its target and the level passes.
+TEST(LevelCheckFixture, ABottleIsCreditedWithTheBallsItsLidTurnedAway) {
+  const std::string assets = AssetsWithLevels(Fixtures("check_margin"));
+  ASSERT_FALSE(assets.empty());
+  const CommandResult r =
+      RunCommand("MARBLEFALL_ASSETS='" + assets + "' " + std::string(MF_BINARY) + " check-levels --level 1 --jobs 2");
+  std::error_code ec;
+  std::filesystem::remove_all(assets, ec);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("from its target"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("1 of 1 levels pass"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace mf::test
