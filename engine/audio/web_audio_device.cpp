@@ -28,7 +28,9 @@ std::vector<float> g_mixed;
 EM_JS(void, mf_web_audio_start, (), {
   var gestures = ['pointerdown', 'pointerup', 'touchend', 'keydown'];
   var context = null;
+  Module.mfAudioFramesMixed = 0;  // what the output has asked for so far (the browser test reads it)
   function mix(frames) {
+    Module.mfAudioFramesMixed += frames;
     var at = Module._mf_web_audio_mix(frames) >> 2;
     return HEAPF32.slice(at, at + frames * 2);
   }

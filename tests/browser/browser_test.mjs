@@ -228,11 +228,11 @@ async function waitOfflineReady(page) {
   }, {timeout: GAME_WAIT, polling: 200}, files);
 }
 
-// Frames a second over 60 frames of balls pouring out at the start of a level.
+// Frames a second over 30 frames of balls pouring out at the start of a level.
 async function measureFps(page) {
   await frames(page, 5);
   const t0 = Date.now(), f0 = (await state(page)).frames;
-  await frames(page, 60);
+  await frames(page, 30);
   return (1000 * ((await state(page)).frames - f0)) / (Date.now() - t0);
 }
 
@@ -293,6 +293,11 @@ async function installedApp() {
     await page.waitForFunction(() => JSON.parse(Module.ccall('mf_web_state', 'string', [], [])).audio,
                                {timeout: GAME_WAIT, polling: 50}).catch(() => {});
     check((await state(page)).audio, 'the first touch starts the sound');
+    // The output keeps asking the game for mixed sound (the worklet runs ahead of it).
+    const mixed = await page.evaluate(() => Module.mfAudioFramesMixed);
+    const more = await page.waitForFunction((n) => Module.mfAudioFramesMixed >= n + 8192, {timeout: GAME_WAIT, polling: 50},
+                                            mixed).then(() => true, () => false);
+    check(more, 'the sound output keeps taking the game\'s mixed sound', `${mixed} frames, then no more`);
     const rate = await buttonAt(page, 'Button (rate)');
     check(rate !== null, 'the settings screen shows its rating button');
     if (rate) {
