@@ -10,12 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "engine/audio/audio.h"
 #include "data/user_manager.h"
 #include "engine/platform/file_persistence.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/store/store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
@@ -31,6 +33,10 @@ struct BrowserLoop {
   double lastFrameSeconds = 0.0;
   long long frames = 0;
   bool hidden = false;
+  bool levelInPlay = false;  // as the page was last told
+  // The page's safe-area insets in CSS pixels (left, bottom, right, top), and those last
+  // handed to the interface in canvas pixels.
+  glm::vec4 safeAreaCss{0.0f}, safeAreaPixels{0.0f};
   // Page clock (ms since the page started loading) at the first drawn frame, and at the
   // first frame in which the level is in play with a pin the pointer can reach.
   double firstFrameMs = -1.0, firstPlayableMs = -1.0;
@@ -61,9 +67,34 @@ bool Playable() {
   return false;
 }
 
+// The safe area in canvas pixels: the canvas may have fewer pixels than CSS pixels or more.
+void ApplySafeArea() {
+  BrowserLoop& l = L();
+  int cssW = 0, cssH = 0;
+  if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_GetWindowSize(w, &cssW, &cssH);
+  const float ratio = cssW > 0 ? float(eng::Screen::width()) / float(cssW) : 1.0f;
+  const glm::vec4 pixels = l.safeAreaCss * ratio;
+  if (pixels == l.safeAreaPixels) return;
+  l.safeAreaPixels = pixels;
+  eng::ui::SetSafeAreaInsets(pixels);
+}
+
+// The page keeps the screen awake while a level is in play (see web/index.html).
+void TellLevelInPlay() {
+  BrowserLoop& l = L();
+  GameManager* gm = Game();
+  const bool inPlay = gm && gm->level();
+  if (inPlay == l.levelInPlay) return;
+  l.levelInPlay = inPlay;
+  EM_ASM({
+    if (Module.mfLevelInPlay) Module.mfLevelInPlay(!!$0);
+  }, inPlay);
+}
+
 void OneFrame() {
   BrowserLoop& l = L();
   if (l.hidden) return;  // in the background the game stands still, as on a phone
+  ApplySafeArea();
   double now = emscripten_get_now();
   double seconds = l.lastMs > 0.0 ? (now - l.lastMs) / 1000.0 : 1.0 / 60.0;
   l.lastMs = now;
@@ -82,6 +113,7 @@ void OneFrame() {
     });
   }
   if (l.firstPlayableMs < 0.0 && Playable()) l.firstPlayableMs = emscripten_get_now();
+  TellLevelInPlay();
 }
 
 void PushAppEvent(Uint32 type) {
@@ -126,10 +158,17 @@ EMSCRIPTEN_KEEPALIVE void mf_web_page_visible(int visible) {
   eng::Platform::PersistFiles();  // also what was written beside the store (the event log)
 }
 
+// The page's safe-area insets (env(safe-area-inset-*)) in CSS pixels; the interface keeps its
+// safe-area elements inside them from the next frame on.
+EMSCRIPTEN_KEEPALIVE void mf_web_safe_area(double left, double bottom, double right, double top) {
+  mf::L().safeAreaCss = glm::vec4(float(left), float(bottom), float(right), float(top));
+}
+
 // The game's state as JSON: frames run, the player's level, coins and gift points, the
 // level's outcome so far ("None", "Clear", "Fail"), pins in play, the coins of its clear, the drawn size in pixels, whether the page is
-// hidden, and the page-clock times of the first drawn and first playable frames (-1 until
-// then).
+// hidden, whether a level is in play and the sound output is open, the safe-area insets in
+// canvas pixels (left, bottom, right, top), and the page-clock times of the first drawn and
+// first playable frames (-1 until then).
 EMSCRIPTEN_KEEPALIVE const char* mf_web_state() {
   mf::BrowserLoop& l = mf::L();
   nlohmann::json j;
@@ -137,6 +176,9 @@ EMSCRIPTEN_KEEPALIVE const char* mf_web_state() {
   j["hidden"] = l.hidden;
   j["firstFrameMs"] = l.firstFrameMs;
   j["firstPlayableMs"] = l.firstPlayableMs;
+  j["levelInPlay"] = l.levelInPlay;
+  j["audio"] = eng::Audio::IsDeviceOpen();
+  j["safeArea"] = {l.safeAreaPixels.x, l.safeAreaPixels.y, l.safeAreaPixels.z, l.safeAreaPixels.w};
   if (l.game) {
     static const char* kStates[] = {"None", "Clear", "Fail"};
     mf::GameManager* gm = mf::Game();

@@ -15,4 +15,4 @@ launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/web/toolchain.cmake" -DMF_WEB_PREFIX="$prefix" \
   -DMF_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" > /dev/null
-cmake --build "$build" -j "$jobs" --target marblefall
+cmake --build "$build" -j "$jobs" --target marblefall_site

@@ -6,15 +6,25 @@ target_link_options(marblefall PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2  # OpenGL ES 3.0 is WebGL 2
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_mf_web_page_visible,_mf_web_state,_mf_web_pin_drag,_mf_web_buttons
+  -sEXPORTED_FUNCTIONS=_main,_mf_web_page_visible,_mf_web_state,_mf_web_pin_drag,_mf_web_buttons,_mf_web_safe_area,_mf_web_audio_opened,_mf_web_audio_mix
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_marblefall.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 file(GLOB_RECURSE MF_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-set_property(TARGET marblefall APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js" ${MF_ASSET_FILES})
-add_custom_command(TARGET marblefall POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "${MF_SITE_DIR}/index.html")
+set_property(TARGET marblefall APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js"
+  "${CMAKE_SOURCE_DIR}/web/library_marblefall.js" ${MF_ASSET_FILES})
+# The site: the page, its manifest, icons and sound worklet beside the game, and the service
+# worker with this build's id (web/site.cmake); done again when the game or a page file changes.
+file(GLOB MF_PAGE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/icons/*.png")
+list(APPEND MF_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
+  "${CMAKE_SOURCE_DIR}/web/audio-worklet.js" "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/site.cmake")
+add_custom_command(OUTPUT "${MF_SITE_DIR}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DSITE=${MF_SITE_DIR} -P ${CMAKE_SOURCE_DIR}/web/site.cmake
+  DEPENDS marblefall ${MF_PAGE_FILES}
+  COMMENT "Finishing the site")
+add_custom_target(marblefall_site ALL DEPENDS "${MF_SITE_DIR}/sw.js")
 
 # Build-time tools run under node (emscripten's emulator for them): they read and write the
 # real files of the build.

@@ -3,6 +3,8 @@
 // Opening it can take a tenth of a second (a sound server that is not there, a driver that
 // probes its cards), so a windowed run opens it on a thread of its own while the game starts;
 // voices play silently until it is open. What went wrong is logged on the main thread.
+// The browser build has its own output (web_audio_device.cpp).
+#if !defined(__EMSCRIPTEN__)
 #include <SDL.h>
 
 #include <atomic>
@@ -94,11 +96,6 @@ bool OpenDevice() {
 
 void OpenDeviceInBackground() {
   if (g_device || g_opener.joinable()) return;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // A browser build without threads opens it in place (the page's audio opens at once anyway).
-  OpenDevice();
-  return;
-#endif
   g_opener = std::thread([] {
     std::string message;
     Open(message);
@@ -130,3 +127,4 @@ void CloseDevice() {
 bool IsDeviceOpen() { return g_device != 0; }
 
 }  // namespace eng::Audio
+#endif

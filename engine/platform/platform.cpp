@@ -7,6 +7,9 @@
 
 #include <SDL2/SDL.h>
 #include <nlohmann/json.hpp>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
@@ -112,9 +115,14 @@ void OpenLink(const std::string& url) {
     log::Warning("platform: not opening \"{0}\": only web and store links are opened", link.substr(0, 80));
     return;
   }
+#if defined(__EMSCRIPTEN__)
+  // A new tab that gets no handle back to the game's page.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, link.c_str());
+#else
   // SDL starts the system's opener (xdg-open on Linux) as a program of its own, with the
   // link as its one argument: no shell ever reads the link.
   if (SDL_OpenURL(link.c_str()) != 0) log::Warning("platform: could not open {0}: {1}", link, SDL_GetError());
+#endif
 }
 
 LinkHook SetOpenLinkHook(LinkHook hook) {

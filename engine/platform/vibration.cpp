@@ -2,6 +2,10 @@
 
 #include <string>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "engine/core/log.h"
 
 namespace eng::Vibration {
@@ -12,7 +16,7 @@ Hook& CurrentHook() {
   return hook;
 }
 
-std::string AmplitudeText(int amplitude) {
+[[maybe_unused]] std::string AmplitudeText(int amplitude) {
   return amplitude == kDefaultAmplitude ? std::string("default") : std::to_string(amplitude);
 }
 
@@ -23,12 +27,35 @@ std::string Joined(const std::vector<T>& values) {
   return out;
 }
 
-// The desktop has no vibrator: the request becomes one debug-log line.
+#if defined(__EMSCRIPTEN__)
+// The browser's vibrator (navigator.vibrate, see web/index.html) takes a pattern that starts
+// with a vibration, so a waveform gets a vibration of 0 ms first; it has no amplitudes and
+// no repeat, and each call replaces the running vibration.
+EM_JS(void, mf_web_vibrate, (const double* pattern, int count), {
+  if (Module.mfVibrate) Module.mfVibrate(Array.from(HEAPF64.subarray(pattern >> 3, (pattern >> 3) + count)));
+});
+
+void DeliverToBrowser(const Request& r) {
+  std::vector<double> pattern;
+  if (r.kind == Request::Kind::OneShot) {
+    pattern.push_back(double(r.durationMs));
+  } else {
+    pattern.push_back(0.0);
+    for (int64_t t : r.timings) pattern.push_back(double(t));
+  }
+  mf_web_vibrate(pattern.data(), int(pattern.size()));
+}
+#endif
+
+// The desktop has no vibrator: the request becomes one debug-log line. Tests' hooks come first.
 void Deliver(const Request& r) {
   if (Hook& hook = CurrentHook()) {
     hook(r);
     return;
   }
+#if defined(__EMSCRIPTEN__)
+  DeliverToBrowser(r);
+#else
   const char* cancel = r.cancelFirst ? ", cancel first" : "";
   if (r.kind == Request::Kind::OneShot) {
     log::Info("vibration: one-shot {0} ms at amplitude {1}{2}", r.durationMs, AmplitudeText(r.amplitude), cancel);
@@ -37,6 +64,7 @@ void Deliver(const Request& r) {
     log::Info("vibration: waveform timings {0} amplitudes {1} repeat {2}{3}", Joined(r.timings), amps, r.repeat,
               cancel);
   }
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Vibration: one-shot and waveform requests to the device's vibrator.
 //
-// On a phone these go to the vibration service; on desktop each request is written to the
-// debug log as one line. Amplitudes use the 1..255 scale; kDefaultAmplitude asks for the
+// On a phone these go to the vibration service, in the browser to navigator.vibrate (no
+// amplitudes there); on desktop each request is written to the debug log as one line. Amplitudes use the 1..255 scale; kDefaultAmplitude asks for the
 // device's own. Waveform timings alternate pause and vibration, starting with a pause, and
 // `repeat` is the index to loop from (-1 plays once). Tests install a hook to capture the
 // requests instead.

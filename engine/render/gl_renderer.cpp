@@ -191,6 +191,10 @@ void GlRenderer::Impl::WarmPrograms() {
   Target warm;
   warm.Ensure(4, 4, true);
   glBindFramebuffer(GL_FRAMEBUFFER, warm.fbo);
+  // Ensure() leaves the target's own colour texture bound: a draw that could sample the
+  // picture it writes is a feedback loop, which WebGL refuses (and would not warm anything).
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures.white());
   glViewport(0, 0, warm.w, warm.h);
   glBindVertexArray(emptyVao);
   glEnable(GL_DEPTH_TEST);

@@ -7,10 +7,18 @@
 // the clear screen answers a tap (continue starts level 2, kept across a reload); a page
 // closed on the clear screen comes back on level 2 with the clear paid once;
 // page hide stops the game and show resumes it; the loading bar follows a slow download;
-// a reload keeps the stored level
-// (IndexedDB); no page error and no error line on the console. Prints the wasm size, the
-// gzipped transfer size and the times from page load to the first drawn and first
-// playable frame.
+// a reload keeps the stored level (IndexedDB). As an installed phone app (390x844, three
+// device pixels per CSS pixel): Chromium finds it installable; a reload with the network
+// off starts and plays level 1 from the service worker's cache; the drawing is capped (at
+// most 2 canvas pixels per CSS pixel, 1440 on the long side); the safe area reaches the
+// game; the screen is kept awake while a level is played (released when hidden, taken
+// again when shown); sound starts at the first touch; a clear vibrates navigator.vibrate
+// with its pattern; the rating button opens the store's web page in a new tab without
+// opener. A new build replaces the old one's cache at the next load and says so once. No
+// page error and no warning or error on the console (but the few lines the browser itself
+// prints, listed with their reasons). Prints the wasm size, the gzipped transfer size, the
+// times from page load to the first drawn and first playable frame, and the frame rates at
+// one and three device pixels per CSS pixel, with and without the cap.
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -36,7 +44,7 @@ function check(ok, what, detail = '') {
   }
 }
 
-for (const f of ['index.html', 'marblefall.js', 'marblefall.wasm', 'marblefall.data'])
+for (const f of ['index.html', 'marblefall.js', 'marblefall.wasm', 'marblefall.data', 'sw.js', 'manifest.webmanifest'])
   if (!fs.existsSync(path.join(site, f))) {
     console.log(`browser test: ${path.join(site, f)} is missing; build the site with \`make web\``);
     process.exit(1);
@@ -47,9 +55,9 @@ if (!fs.existsSync(chromium)) {
 }
 
 // The site's server, on 127.0.0.1 only, on a free port (it prints its address).
-function serve() {
+function serve(dir = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(here, '../../web/serve.py'), site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+    const server = spawn('python3', [path.join(here, '../../web/serve.py'), dir, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
     let out = '';
     server.stdout.on('data', (d) => {
       out += d;
@@ -60,16 +68,28 @@ function serve() {
   });
 }
 
-const errors = [];  // page errors and console error lines, from every page
+const errors = [];  // page errors and console warnings and errors, from every page
 const state = (page) => page.evaluate(() => JSON.parse(Module.ccall('mf_web_state', 'string', [], [])));
 
-async function openGame(context, url, viewport) {
-  const page = await context.newPage();
-  await page.setViewport(viewport);
+// Lines the browser itself prints about the page, not the game's: each with why it stays.
+const browserLines = [
+  // None so far: the game's own warnings and errors always count.
+];
+function watch(page) {
   page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(`console error: ${m.text()}`);
+    if (m.type() !== 'error' && m.type() !== 'warn') return;
+    const text = m.text();
+    if (browserLines.some((re) => re.test(text))) return;
+    errors.push(`console ${m.type()}: ${text}`);
   });
+}
+
+async function openGame(context, url, viewport, before = null) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  watch(page);
+  if (before) await page.evaluateOnNewDocument(before);
   await page.goto(url);
   await waitPlayable(page);
   return page;
@@ -169,6 +189,190 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--no-first-run'],
 });
+// Installed on a phone: stand-ins for the vibrator, the screen's wake lock and new tabs,
+// put in before the game loads; they record what the page asks of them.
+function phoneStandIns() {
+  window.mfTest = {vibrations: [], wakeLocks: 0, held: 0, opened: []};
+  Object.defineProperty(navigator, 'vibrate', {configurable: true, value: (pattern) => {
+    mfTest.vibrations.push(Array.isArray(pattern) ? Array.from(pattern) : [pattern]);
+    return true;
+  }});
+  Object.defineProperty(navigator, 'wakeLock', {configurable: true, value: {request: async (type) => {
+    mfTest.wakeLocks++;
+    mfTest.held++;
+    const lock = new EventTarget();
+    lock.type = type;
+    lock.released = false;
+    lock.release = async () => {
+      if (lock.released) return;
+      lock.released = true;
+      mfTest.held--;
+      lock.dispatchEvent(new Event('release'));
+    };
+    return lock;
+  }}});
+  window.open = (...args) => {
+    mfTest.opened.push(args);
+    return null;
+  };
+}
+const recorded = (page) => page.evaluate(() => JSON.parse(JSON.stringify(mfTest)));
+
+// Waits until the service worker controls the page and holds every file of the site.
+async function waitOfflineReady(page) {
+  const files = fs.readFileSync(path.join(site, 'sw.js'), 'utf8').match(/const FILES = \[(.*)\];/)[1].split(',').length;
+  await page.waitForFunction(async (files) => {
+    if (!navigator.serviceWorker.controller) return false;
+    const names = await caches.keys();
+    return names.length === 1 && (await (await caches.open(names[0])).keys()).length === files;
+  }, {timeout: GAME_WAIT, polling: 200}, files);
+}
+
+// Frames a second over 30 frames of balls pouring out at the start of a level.
+async function measureFps(page) {
+  await frames(page, 5);
+  const t0 = Date.now(), f0 = (await state(page)).frames;
+  await frames(page, 30);
+  return (1000 * ((await state(page)).frames - f0)) / (Date.now() - t0);
+}
+
+const fpsAt = {};
+async function installedApp() {
+  console.log('installed on a phone (390x844, touch, 3 device pixels per CSS pixel):');
+  const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+  // The browser's own profile (a fresh one each run): Chromium installs nothing from an
+  // incognito context, which every other part of this test uses.
+  const context = browser.defaultBrowserContext();
+  let page = await openGame(context, url, phone, phoneStandIns);
+  const cdp = await page.createCDPSession();
+  const installability = await cdp.send('Page.getInstallabilityErrors').catch((e) => ({failed: e.message}));
+  check(Array.isArray(installability.installabilityErrors) && installability.installabilityErrors.length === 0,
+        'Chromium finds the page installable', JSON.stringify(installability));
+  const manifest = await cdp.send('Page.getAppManifest').catch((e) => ({failed: e.message}));
+  const app = manifest.data ? JSON.parse(manifest.data) : {};
+  const iconSizes = (app.icons || []).map((i) => `${i.sizes}${i.purpose === 'maskable' ? ' maskable' : ''}`).sort();
+  check(Array.isArray(manifest.errors) && manifest.errors.length === 0 && app.name === 'Marblefall' &&
+        ['fullscreen', 'standalone'].includes(app.display) && app.orientation === 'portrait' &&
+        iconSizes.join() === ['192x192', '512x512', '512x512 maskable'].join(),
+        'the manifest names the game, full screen, upright, with its icons', JSON.stringify({errors: manifest.errors, iconSizes}));
+
+  // The second start, with the network off: from the service worker's cache, with a notch.
+  await waitOfflineReady(page);
+  const insets = await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 47, bottom: 34}})
+    .then(() => true, (e) => e.message);
+  await page.setOfflineMode(true);
+  const response = await page.reload();
+  await waitPlayable(page);
+  let s = await state(page);
+  check(response && response.fromServiceWorker() && s.level === 1 && s.pins >= 1,
+        'with the network off the page starts level 1 from the service worker', JSON.stringify(s));
+  const ratio = s.width / 390;
+  check(Math.max(s.width, s.height) <= 1440 && ratio <= 2 && near(s.height, 844 * ratio),
+        'three device pixels per CSS pixel draw at most 2 canvas pixels each, 1440 on the long side', `${s.width}x${s.height}`);
+  check(insets === true && near(s.safeArea[3], 47 * ratio) && near(s.safeArea[1], 34 * ratio) && s.safeArea[0] === 0,
+        'the screen\'s safe area reaches the game in canvas pixels', `${insets} ${JSON.stringify(s.safeArea)}`);
+  let r = await recorded(page);
+  check(s.levelInPlay && r.held === 1, 'the screen is kept awake while the level is played', JSON.stringify(r));
+  check(!s.audio, 'no sound output before the first touch');
+  fpsAt['3, capped'] = {fps: await measureFps(page), size: `${s.width}x${s.height}`};
+  if (shots) await page.screenshot({path: path.join(shots, 'browser-installed-390x844.png')});
+
+  await setVisible(page, false);
+  r = await recorded(page);
+  check(r.held === 0, 'hiding the page lets the screen sleep', JSON.stringify(r));
+  await setVisible(page, true);
+  await page.waitForFunction(() => mfTest.held === 1, {timeout: GAME_WAIT, polling: 50}).catch(() => {});
+  r = await recorded(page);
+  check(r.held === 1 && r.wakeLocks === 2, 'showing it again keeps the screen awake again', JSON.stringify(r));
+
+  // The rating button: the store's web page in a new tab that cannot reach back.
+  const settings = await buttonAt(page, 'Button (setting)');
+  check(settings !== null, 'the HUD shows its settings button');
+  if (settings) {
+    await page.touchscreen.tap(settings.x, settings.y);
+    await page.waitForFunction(() => JSON.parse(Module.ccall('mf_web_state', 'string', [], [])).audio,
+                               {timeout: GAME_WAIT, polling: 50}).catch(() => {});
+    check((await state(page)).audio, 'the first touch starts the sound');
+    // The output keeps asking the game for mixed sound (the worklet runs ahead of it).
+    const mixed = await page.evaluate(() => Module.mfAudioFramesMixed);
+    const more = await page.waitForFunction((n) => Module.mfAudioFramesMixed >= n + 8192, {timeout: GAME_WAIT, polling: 50},
+                                            mixed).then(() => true, () => false);
+    check(more, 'the sound output keeps taking the game\'s mixed sound', `${mixed} frames, then no more`);
+    const rate = await buttonAt(page, 'Button (rate)');
+    check(rate !== null, 'the settings screen shows its rating button');
+    if (rate) {
+      await page.touchscreen.tap(rate.x, rate.y);
+      await page.waitForFunction(() => mfTest.opened.length > 0, {timeout: GAME_WAIT, polling: 50}).catch(() => {});
+      const opened = (await recorded(page)).opened;
+      check(opened.length === 1 && /^https:\/\/play\.google\.com\/store\/apps\/details\?id=[\w.]+$/.test(opened[0][0]) &&
+            opened[0][1] === '_blank' && opened[0][2] === 'noopener',
+            'the rating button opens the store\'s web page in a new tab, without opener', JSON.stringify(opened));
+    }
+  }
+
+  // Level 1 played offline; the clear vibrates (a pause of 50 ms, then 50 ms).
+  await frames(page, 10);
+  const d = await pinDrag(page, 1);
+  check(d !== null, 'the game tells where pin 1 is');
+  if (d) {
+    await drag(page, d, touchOf(page));
+    const outcome = await waitDecided(page);
+    check(outcome === 'Clear', 'level 1 is played and cleared offline', outcome);
+    await page.waitForFunction(() => mfTest.vibrations.some((p) => p.join() === '0,50,50'), {timeout: GAME_WAIT, polling: 50})
+      .catch(() => {});
+    const vibrations = (await recorded(page)).vibrations;
+    check(vibrations.some((p) => p.join() === '0,50,50'), 'the clear vibrates 50 ms after a pause of 50 ms',
+          JSON.stringify(vibrations.slice(-8)));
+    check(vibrations.every((p) => p.join() === '10' || p.join() === '0,50,50'),
+          'every vibration is an impact of 10 ms or the clear\'s pattern', JSON.stringify(vibrations.slice(-8)));
+  }
+  await page.close();
+
+  // The frame rate with the device's own ratio, 1 and 3 ("?dpr=N"), from the same cache.
+  for (const n of [1, 3]) {
+    page = await openGame(context, `${url}?dpr=${n}`, phone);
+    s = await state(page);
+    fpsAt[`${n}`] = {fps: await measureFps(page), size: `${s.width}x${s.height}`};
+    await page.close();
+  }
+  check(fpsAt['3'].size === '1170x2532' && fpsAt['1'].size === '390x844', '"?dpr=N" sets the drawing ratio',
+        JSON.stringify(fpsAt));
+}
+
+// A new build on the server: the next load fetches it into a cache of its own, the old
+// cache goes, and the page says once that an update is ready.
+async function update() {
+  console.log('a new build of the site:');
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'marblefall-site-'));
+  fs.cpSync(site, copy, {recursive: true});
+  const second = await serve(copy);
+  try {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, second.url, {width: 720, height: 1280});
+    await waitOfflineReady(page);
+    const before = await page.evaluate(() => caches.keys());
+    const worker = path.join(copy, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'"));
+    await page.reload();
+    await waitPlayable(page);
+    const shown = await page.waitForFunction(() => getComputedStyle(document.getElementById('update')).display !== 'none',
+                                             {timeout: GAME_WAIT, polling: 50}).then(() => true, () => false);
+    check(shown, 'the page tells the player that an update is ready');
+    const after = await page.evaluate(() => caches.keys());
+    check(before.length === 1 && after.length === 1 && after[0] === before[0] + '-next',
+          'the new build\'s cache replaces the old one', `${before} -> ${after}`);
+    await page.reload();
+    await waitPlayable(page);
+    await frames(page, 30);
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('update')).display === 'none'),
+          'the next load says nothing more');
+    await context.close();
+  } finally {
+    second.server.kill();
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+}
+
 let timing = null, fps = 0;
 try {
   console.log(`browser test: ${url} in ${await browser.version()}`);
@@ -213,7 +417,9 @@ try {
     const s = await state(page);
     const r = await canvasRect(page);
     check(near(r.left, 0) && near(r.width, 390) && near(r.height, 844), 'the canvas fills the phone screen', JSON.stringify(r));
-    check(s.width === 780 && s.height === 1688, 'the game draws at the phone\'s pixel density', `${s.width}x${s.height}`);
+    // Two device pixels per CSS pixel would be 780x1688: the long side is held to 1440.
+    check(s.height <= 1440 && s.height >= 1439 && near(s.width, Math.floor(390 * 1440 / 844)),
+          'the game draws at most 1440 pixels on the long side', `${s.width}x${s.height}`);
     await frames(page, 60);
     if (shots) await page.screenshot({path: path.join(shots, 'browser-phone.png')});
     const d = await pinDrag(page, 1);
@@ -293,7 +499,7 @@ try {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({width: 720, height: 1280});
-    page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+    watch(page);
     await page.emulateNetworkConditions({download: 2e6, upload: 2e6, latency: 10});
     const seen = [];
     const loaded = page.goto(url);
@@ -310,7 +516,9 @@ try {
           'the bar makes way for the game');
     await context.close();
   }
-  check(errors.length === 0, 'no page error and no console error line', errors.join(' | '));
+  await installedApp();
+  await update();
+  check(errors.length === 0, 'no page error and no warning or error on the console', errors.join(' | '));
 } finally {
   await browser.close();
   server.kill();
@@ -323,6 +531,9 @@ const files = ['index.html', 'marblefall.js', 'marblefall.wasm', 'marblefall.dat
 const transfer = files.reduce((sum, f) => sum + gz(f), 0);
 console.log(`browser build: wasm ${mb(size('marblefall.wasm'))} (gzip ${mb(gz('marblefall.wasm'))}), ` +
             `js ${mb(size('marblefall.js'))}, assets ${mb(size('marblefall.data'))}; whole site gzipped ${mb(transfer)}`);
+const rate = (k) => fpsAt[k] ? `${fpsAt[k].fps.toFixed(1)} at ${fpsAt[k].size}` : 'not measured';
+console.log(`browser build: frames a second on a 390x844 phone: ratio 1 ${rate('1')}; ratio 3 uncapped ${rate('3')}, ` +
+            `capped ${rate('3, capped')}`);
 if (timing)
   console.log(`browser build: page load to first drawn frame ${Math.round(timing.firstFrameMs)} ms, ` +
               `to first playable frame ${Math.round(timing.firstPlayableMs)} ms; ${fps.toFixed(1)} frames a second at 720x1280 ` +
