@@ -16,7 +16,7 @@ LEVEL = {"bg": "#93C47D", "hint": 1, "pieces": [
     ("divider", 1.5, -2.2),
     ("wall", R, 3.8, -0.95, -2.8), ("wall", -0.95, -2.8, 1.2 - 1.45, CHUTE_END),
     ("wall", EDGE, -1.6, 1.2 + 1.45, CHUTE_END),
-    ("bowl", 1.2, BOWL_Y, 16)]}
+    ("bowl", 1.2, BOWL_Y, 14)]}
 
 IDEA = 'This time the floor pin must go first, so the big ball drops onto the long way round.'
 SOLUTION = '1-2'
