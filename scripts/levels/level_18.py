@@ -1,17 +1,18 @@
 from level_parts import *  # noqa: F401,F403 (the pieces and standard places)
 
-# Two parts, two bottles. Under the floor pin a chamber's gate lets its small balls through
-# an x2 block into the right bottle. A big ball sits in the corner of the floor pin, sloping
-# down to the left, and an upright wall pin: the wall first rolls it left of the roof, onto
-# the divider over the left bottle's chute; the floor first drops it right of the roof, into
-# the hole. The hint points at the wall.
+# Two parts, two bottles (laid out with the corner's wall on the left and built mirrored, so
+# on the screen the wall stands on the right and the chamber waits on the left). Under the
+# floor pin a chamber's gate lets its small balls through an x2 block into their bottle. A big
+# ball sits in the corner of the floor pin and an upright wall pin: the wall first rolls it past
+# the roof's ridge on the wall's side, onto the divider over the other bottle's chute; the
+# floor first drops it on the other side, into the hole. The hint points at the wall.
 # The chutes reach into the bottles' necks, so the balls that bounce off a full bottle's lid
 # wait on it instead of rolling out under the chute.
 LID_END = -5.6
 
-LEVEL = {"bg": "#D5A6BD", "hint": 2, "pieces": [
+LEVEL = {"bg": "#D5A6BD", "hint": 2, "mirror": True, "pieces": [
     ("frame",),
-    ("pin", 5.1, 10.4, 30),            # the floor, sloping down to the left
+    ("pin", 5.1, 10.4, 30),            # the floor (mirrored: sloping down to the right)
     ("pin", -2.0, 10.6, 90),           # the wall, pulled up
     ("pin", 5.1, 2.6, 0),              # the chamber's gate
     ("big", 0.6, 9.2, 1.6),
