@@ -15,7 +15,7 @@ LEVEL = {"bg": "#B6D7A8", "hint": 2, "pieces": [
     ("wall", -1.05, 3.4, -1.05, -0.6), ("wall", -1.05, -0.6, -4.4 + 1.45, CHUTE_END),
     ("wall", -EDGE, 0.0, -4.4 - 1.45, CHUTE_END),
     ("minus", 2.6, 0.4, 1),
-    ("bowl", -4.4, BOWL_Y, 30)]}
+    ("bowl", -4.4, BOWL_Y, 26)]}
 
 IDEA = 'Pull the wall first and the big ball breaks over the x3 block; the floor first drops it on the minus block.'
 SOLUTION = '2-1'
