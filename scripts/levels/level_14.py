@@ -1,11 +1,22 @@
 from level_parts import *  # noqa: F401,F403 (the pieces and standard places)
 
-# A big ball breaks on the left; the right balls have a trap ramp into the hole.
-LEVEL = {"bg": "#B6D7A8", "hint": 3, "pieces": [
-    ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6, 1.9), ("pin", -GATE_X, 8.7, 180), ("big", -CX, 11.2, 1.6),
-    ("divider", -CX, 4.2), *right_side(9), RIGHT_RAMP, *middle_hole(-1.0), LEFT_BOTTLE_CHUTE,
-    RIGHT_BOTTLE_CHUTE, ("bowl", -BX, BOWL_Y, 8), ("bowl", BX, BOWL_Y, 7)]}
+# A big ball sits in the corner of a floor pin sloping down to the left and an upright wall
+# pin. The wall first rolls it left of the roof, onto the divider: its pieces fall through
+# the x3 block into the bottle. The floor first drops it straight down, right of the roof,
+# onto the minus block that swallows it whole.
+LEVEL = {"bg": "#B6D7A8", "hint": 2, "pieces": [
+    ("frame",),
+    ("pin", 5.1, 9.0, 30),             # the floor, sloping down to the left
+    ("pin", -2.0, 10.4, 90),           # the wall, pulled up
+    ("big", 1.5, 8.6, 1.6),
+    ("post", -1.05, 3.4), ("wall", -1.05, 3.4, -3.2, 2.2), ("wall", -1.05, 3.4, 0.6, 2.2),
+    ("divider", -5.3, 0.7),
+    ("multiply", -4.2, -1.0, 3),
+    ("wall", -1.05, 3.4, -1.05, -0.6), ("wall", -1.05, -0.6, -4.4 + 1.45, CHUTE_END),
+    ("wall", -EDGE, 0.0, -4.4 - 1.45, CHUTE_END),
+    ("minus", 2.6, 0.4, 1),
+    ("bowl", -4.4, BOWL_Y, 26)]}
 
-IDEA = 'A big ball breaks on the left; the right balls have a trap ramp into the hole.'
-SOLUTION = '3 before 2'
-LEGACY = True  # still of the old design, awaiting its rework for a player's speed
+IDEA = 'Pull the wall first and the big ball breaks over the x3 block; the floor first drops it on the minus block.'
+SOLUTION = '2-1'
+MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin
