@@ -45,6 +45,10 @@ PhysicsWorld::State::Movers PhysicsWorld::State::CatchUpPoses() {
     const Transform& t = rb->owner->transform();
     if (rb->owner->isKinematic) {
       rb->kinTo = ObjectTransform(t);
+      // Bullet wakes what a moving kinematic body still touches, but a pin that leaves a
+      // sleeping ball in one step would leave it hanging in the air: wake what lies where
+      // it was.
+      if (!(rb->kinFrom == rb->kinTo)) WakeAround(body);
       if (rb->teleport) {
         rb->kinFrom = rb->kinTo;
         body->setWorldTransform(rb->kinTo);

@@ -233,5 +233,25 @@ TEST_F(PhysicsMotion, KinematicBodyMovedByCodePushesBallsAndStaticOneSweepsThemA
   EXPECT_GT(ball->GetComponent<eng::Rigidbody>()->velocity().x, 0.5f);
 }
 
+// A pin slid out from under a sleeping ball lets it fall, whatever the pin's steps: a slow
+// drag, or a jump that takes it clear of the ball in one frame.
+TEST_F(PhysicsMotion, ABallLeftSleepingOnAKinematicPinFallsWhenThePinSlidesAway) {
+  for (float step : {0.05f, 0.5f, 3.0f}) {
+    SCOPED_TRACE(step);
+    eng::Engine::Reset();
+    GameObject* pin = MakeBox("Pin", {0, 0, 0}, {4, 0.3f, 1});
+    pin->AddComponent<eng::Rigidbody>()->isKinematic = true;
+    GameObject* ball = PlaneBall("Ball", {0, 0.7f, 0}, 1.0f);
+    Frames(240);  // the ball falls asleep on the pin
+    ASSERT_GT(ball->transform().position().y, 0.5f);
+    for (float moved = 0.0f; moved < 6.0f; moved += step) {
+      pin->transform().Translate({step, 0, 0});
+      Frames(1);
+    }
+    Frames(60);
+    EXPECT_LT(ball->transform().position().y, -2.0f);
+  }
+}
+
 }  // namespace
 }  // namespace mf::test
