@@ -74,6 +74,8 @@ def main():
     design = {}
     for n, module in sorted(levels.items()):
         entry = {"idea": module.IDEA, "solution": module.SOLUTION}
+        if getattr(module, "WRONG", None):
+            entry["wrong"] = module.WRONG
         if getattr(module, "MAY_STAY_IN", None):
             entry["mayStayIn"] = list(module.MAY_STAY_IN)
         if getattr(module, "LEGACY", False):

@@ -15,4 +15,5 @@ LEVEL = {"bg": "#F6B26B", "hint": 2, "pieces": [
 
 IDEA = 'The pin pulled first decides where the big ball rolls.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

@@ -20,4 +20,5 @@ LEVEL = {"bg": "#93C47D", "hint": 1, "pieces": [
 
 IDEA = 'This time the floor pin must go first, so the big ball drops onto the long way round.'
 SOLUTION = '1-2'
+WRONG = '2-1'  # a full order that fails
 MAY_STAY_IN = [2]  # once the floor is out the ball has dropped past the wall pin

@@ -21,4 +21,5 @@ LEVEL = {"bg": "#E06666", "hint": 2, "pieces": [
 
 IDEA = 'Two bottles: the wall pin must go before the floor pin, the gate pin at any time.'
 SOLUTION = '2-1-3 or 2-3-1 or 3-2-1'
+WRONG = '1-2-3'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

@@ -19,4 +19,5 @@ LEVEL = {"bg": "#76A5AF", "hint": 2, "pieces": [
 
 IDEA = 'The bottle needs more balls than the big ball makes: send it through the x2 block.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

@@ -18,4 +18,5 @@ LEVEL = {"bg": "#FFD966", "hint": 1, "pieces": [
 
 IDEA = 'The fake bottle is a trap: drop the big ball the other way.'
 SOLUTION = '1-2'
+WRONG = '2-1'  # a full order that fails
 MAY_STAY_IN = [2]  # once the floor is out the ball has dropped past the wall pin

@@ -19,4 +19,5 @@ LEVEL = {"bg": "#8E7CC3", "hint": 2, "pieces": [
 
 IDEA = 'The minus block swallows the big ball whole: send it down the side to the divider.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

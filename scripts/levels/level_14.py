@@ -19,4 +19,5 @@ LEVEL = {"bg": "#B6D7A8", "hint": 2, "pieces": [
 
 IDEA = 'Pull the wall first and the big ball breaks over the x3 block; the floor first drops it on the minus block.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

@@ -27,4 +27,5 @@ LEVEL = {"bg": "#EA9999", "hint": 2, "pieces": [
 
 IDEA = 'A corner and two gates: the big ball\'s pieces need the left gate, and the right gate\'s balls need the x2 block.'
 SOLUTION = '2 before 1, the gates 3 and 4 at any time: 2-1-3-4, 3-2-4-1, 4-2-1-3 ...'
+WRONG = '1-2-3-4'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

@@ -19,4 +19,5 @@ LEVEL = {"bg": "#A2C4C9", "hint": 2, "pieces": [
 
 IDEA = 'The big ball\'s pieces and the chamber\'s balls share one bottle that needs them both.'
 SOLUTION = '2-1-3, 2-3-1 or 3-2-1'
+WRONG = '1-2-3'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

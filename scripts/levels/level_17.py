@@ -20,4 +20,5 @@ LEVEL = {"bg": "#FFE599", "hint": 2, "pieces": [
 
 IDEA = 'Traps on both sides of the corner: only the side with the divider and the chute fills the bottle.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

@@ -28,4 +28,5 @@ LEVEL = {"bg": "#D5A6BD", "hint": 2, "mirror": True, "pieces": [
 
 IDEA = 'The gate\'s balls pass the x2 block into one bottle; the corner\'s big ball fills the other if the wall goes first.'
 SOLUTION = '2-1-3, 2-3-1 or 3-2-1'
+WRONG = '1-2-3'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

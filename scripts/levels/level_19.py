@@ -22,4 +22,5 @@ LEVEL = {"bg": "#A4C2F4", "hint": 2, "mirror": True, "pieces": [
 
 IDEA = 'One minus block under both ways out: broken, the big ball pays four pieces; whole, it is swallowed.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

@@ -16,6 +16,7 @@
 #include "pieces/hint.h"
 #include "screens/ui_hint.h"
 #include "tests/game/in_game_fixture.h"
+#include "tests/support/level_data.h"
 
 namespace mf::test {
 namespace {
@@ -61,8 +62,12 @@ class HintHandRender : public InGameTest {
   eng::GlRenderer gl;  // declared after the window: goes first, while its context lives
 };
 
-TEST_F(HintHandRender, TheLeftHandIsDrawnOverTheMarkerOfLevelsTwoFiveAndSeven) {
-  for (int n : {2, 5, 7}) {
+// Every level whose hint reaches in from the left (its template says so), the first three.
+TEST_F(HintHandRender, TheLeftHandIsDrawnOverTheMarkerOfTheLevelsWhoseHintIsOnTheLeft) {
+  std::vector<int> levels = LevelsWithHintHand("Left");
+  ASSERT_FALSE(levels.empty());
+  if (levels.size() > 3) levels.resize(3);
+  for (int n : levels) {
     SCOPED_TRACE(testing::Message() << "level " << n);
     eng::Engine::Reset();
     StoreLevel(n);

@@ -3,6 +3,7 @@
 #pragma once
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,22 @@ inline int ClearCoinOf(int n) {
     if (component.value("type", "") == "Level")
       for (const auto& bowl : component.value("Bowls", nlohmann::json::array())) coins += bowl.value("missionCnt", 0);
   return coins;
+}
+
+// The levels (of the thirty) whose hint hand reaches in from the given side ("Left" or
+// "Right"), read from their templates' "Hint" markers.
+inline std::vector<int> LevelsWithHintHand(const std::string& side) {
+  std::vector<int> out;
+  for (int n = 1; n <= 30; ++n) {
+    std::ifstream in(DefaultAssets() + "/Resources/Prefabs/Level/Level " + std::to_string(n) + ".json");
+    nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+    if (level.is_discarded()) continue;
+    for (const auto& child : level.value("children", nlohmann::json::array()))
+      if (child.value("name", "") == "Hint")
+        for (const auto& component : child.value("components", nlohmann::json::array()))
+          if (component.value("type", "") == "Hint" && component.value("HandDir", "") == side) out.push_back(n);
+  }
+  return out;
 }
 
 }  // namespace mf::test
