@@ -49,6 +49,10 @@ void BreakableWall::OnCollisionEnter(const eng::Collision& collision) {
   if (ball->type == Ball::Etype::Big) return Break();
   const float impact = std::fabs(glm::dot(collision.relativeVelocity, transform().up()));
   if (impact < kStrikeSpeed) return;
+  // Each ball strikes once: its rebounds on the wall are the same landing.
+  for (const Struck& s : struck_)
+    if (s.ball.get() == ball && s.life == ball->lives()) return;
+  struck_.push_back({ball, ball->lives()});
   remaining_ = remaining_ > 0 ? remaining_ - 1 : 0;
   if (remaining_ == 0) return Break();
   ShowCount();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
@@ -68,6 +69,13 @@ void Conveyor::Awake() {
   if (auto* box = gameObject().GetComponent<eng::BoxCollider>()) box->size = glm::vec3(length, kThickness, kDepth);
   if (eng::GameObject* model = gameObject().FindChild("Model"))
     model->transform().SetLocalScale(glm::vec3(length, kThickness, kDepth * 0.9f));
+  // A roller at each end.
+  for (const char* name : {"Roller A", "Roller B"})
+    if (eng::GameObject* roller = gameObject().FindChild(name)) {
+      glm::vec3 p = roller->transform().localPosition();
+      const float side = std::string(name) == "Roller A" ? -1.0f : 1.0f;
+      roller->transform().SetLocalPosition({side * 0.5f * length, p.y, p.z});
+    }
   // Slanted stripes on the belt's front face; the template's one stripe is the pattern.
   eng::GameObject* holder = gameObject().FindChild("Stripes");
   if (!holder) return;

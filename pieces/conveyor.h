@@ -7,7 +7,8 @@
 //
 // The component sits on the object with the belt's box collider (a ball's contact tells the
 // belt about the ball); its child "Model" is the visible belt and the stripes are made under
-// its child "Stripes" when the belt starts. Sizes come from the fields.
+// its child "Stripes" when the belt starts; its children "Roller A" and "Roller B" go to
+// its ends. Sizes come from the fields.
 //
 // Template fields: "speed" (units a second, 0.2 to 20), "direction" (Right: along the
 // belt's local +x, Left: along -x), "length" (1 to 30).
