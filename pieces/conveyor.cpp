@@ -18,18 +18,6 @@ constexpr float kStripeEvery = 0.9f;   // spacing of the stripes along the belt
 constexpr float kRestGap = 0.08f;      // how far over the face a ball still lies on it
 constexpr float kForget = 1.5f;        // a ball this far off the belt is no longer watched
 
-// Steps every belt after each fixed physics step: the belts' part of the fixed step.
-class ConveyorSystem : public eng::EngineSystem {
- public:
-  void FixedStep(float) override {
-    // A belt may be switched off by what another belt does: walk a copy.
-    std::vector<eng::Ref<Conveyor>> now = belts;
-    for (auto& b : now)
-      if (b) b->FixedStep();
-  }
-  std::vector<eng::Ref<Conveyor>> belts;
-};
-
 }  // namespace
 
 glm::vec3 Conveyor::CarryDirection() const {
@@ -100,14 +88,8 @@ void Conveyor::Awake() {
   Update();
 }
 
-void Conveyor::OnEnable() {
-  auto& sys = eng::Engine::Get().System<ConveyorSystem>();
-  sys.belts.emplace_back(this);
-}
-
 void Conveyor::OnDisable() {
-  if (auto* sys = eng::Engine::Get().FindSystem<ConveyorSystem>())
-    std::erase_if(sys->belts, [&](const eng::Ref<Conveyor>& b) { return !b || b.get() == this; });
+  SteppedPiece::OnDisable();
   riders_.clear();
 }
 

@@ -17,9 +17,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/resources/registry.h"
+#include "pieces/piece_steps.h"
 
 namespace eng {
 class Rigidbody;
@@ -27,7 +27,7 @@ class Rigidbody;
 
 namespace mf {
 
-class Conveyor : public eng::Component {
+class Conveyor : public SteppedPiece {
  public:
   enum class EDir { Right = 0, Left = 1 };
 
@@ -42,12 +42,11 @@ class Conveyor : public eng::Component {
   // Whether a ball of this centre and radius lies on the belt's top face.
   bool Carries(const glm::vec3& centre, float radius) const;
   // One fixed step: the balls on the belt get the belt's speed along it.
-  void FixedStep();
+  void FixedStep() override;
   // Balls the belt has heard of since they touched it and that are still near it.
   size_t riders() const { return riders_.size(); }
 
   void Awake() override;
-  void OnEnable() override;
   void OnDisable() override;
   void Update() override;  // the stripes' slide (drawing only)
   void OnCollisionEnter(const eng::Collision& collision) override;
