@@ -25,10 +25,15 @@ glm::vec3 Conveyor::CarryDirection() const {
   return direction == EDir::Right ? x : -x;
 }
 
+glm::vec3 Conveyor::TopNormal() const {
+  const glm::vec3 n = transform().up();
+  return n.y < 0.0f ? -n : n;  // a belt laid from right to left is turned half round
+}
+
 bool Conveyor::Carries(const glm::vec3& centre, float radius) const {
   const glm::vec3 d = centre - transform().position();
   const float along = glm::dot(d, transform().right());
-  const float over = glm::dot(d, transform().up()) - 0.5f * kThickness;
+  const float over = glm::dot(d, TopNormal()) - 0.5f * kThickness;
   return std::fabs(along) <= 0.5f * length && over >= 0.0f && over <= radius + kRestGap;
 }
 

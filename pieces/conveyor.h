@@ -39,6 +39,9 @@ class Conveyor : public SteppedPiece {
 
   // The world direction the belt carries balls.
   glm::vec3 CarryDirection() const;
+  // The normal of the belt's face that looks up (its local up, or down for a belt turned
+  // half round): the face the balls ride on.
+  glm::vec3 TopNormal() const;
   // Whether a ball of this centre and radius lies on the belt's top face.
   bool Carries(const glm::vec3& centre, float radius) const;
   // One fixed step: the balls on the belt get the belt's speed along it.

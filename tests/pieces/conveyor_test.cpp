@@ -24,7 +24,8 @@ TEST_F(ConveyorTest, CarriesARestingBallAlongItsLengthAtItsSpeed) {
   };
   const Case cases[] = {{"flat, to the right", 0.0f, Conveyor::EDir::Right, 2.0f},
                         {"flat, to the left", 0.0f, Conveyor::EDir::Left, 3.0f},
-                        {"uphill to the right", 12.0f, Conveyor::EDir::Right, 2.5f}};
+                        {"uphill to the right", 12.0f, Conveyor::EDir::Right, 2.5f},
+                        {"laid from right to left (turned half round)", 180.0f, Conveyor::EDir::Right, 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     eng::Engine::Reset();
