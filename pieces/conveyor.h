@@ -3,7 +3,8 @@
 // lies on the belt's top face has its velocity along the belt set to the belt's speed; what
 // it does across the belt (falling, bouncing) is left to the physics. A ball carried past an
 // end falls off there. Stripes on the belt slide along at the belt's speed, so the player
-// sees which way it runs.
+// sees which way it runs. A belt that runs into a wall keeps pushing what it carries, so a
+// level lets the balls off its end.
 //
 // The component sits on the object with the belt's box collider (a ball's contact tells the
 // belt about the ball); its child "Model" is the visible belt and the stripes are made under
