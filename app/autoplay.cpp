@@ -26,6 +26,7 @@
 #include "pieces/ball_gen.h"
 #include "pieces/bowl.h"
 #include "pieces/pin.h"
+#include "pieces/pin_lock.h"
 
 namespace mf {
 namespace {
@@ -118,30 +119,36 @@ bool GrabPoint(Pin& pin, eng::Camera& cam, glm::vec3& world) {
   return false;
 }
 
+enum class Pull { Done, Unreachable, Refused };
+
 // Presses the pin, drags the pointer along its pull direction and lets go, through the
 // engine's input path; then waits for the fly-out to end, or `gap` seconds when it is set.
-bool PullPin(Runner& run, Pin& pin, float gap) {
+// A locked pin whose key is still in refuses the drag.
+Pull PullPin(Runner& run, Pin& pin, float gap) {
   eng::Camera* cam = GameManager::Inst()->mainCam();
   if (!cam) cam = eng::Camera::main();
   glm::vec3 at;
   if (!cam || !GrabPoint(pin, *cam, at)) {
     eng::log::Warning("autoplay: pin \"{0}\" cannot be reached by the pointer", pin.gameObject().name());
-    return false;
+    return Pull::Unreachable;
   }
   eng::Ref<Pin> ref = &pin;
+  const PinLock* lock = pin.gameObject().GetComponent<PinLock>();
+  const bool locked = lock && lock->locked();
   eng::ScriptedPointer pointer;
   pointer.Press(at).Move(at + PullDirection(pin) * kDragDistance, kDragFrames).Release();
   while (!pointer.done() && run.Step()) {
   }
+  const Pull result = locked && ref && !ref->isPull ? Pull::Refused : Pull::Done;
   if (gap >= 0.0f) {
     const int until = run.frames() + static_cast<int>(gap / kDt + 0.5f);
     while (run.frames() < until && run.Step()) {
     }
-    return true;
+    return result;
   }
   while (ref && ref->isPull && ref->time < 2.0f && run.Step()) {
   }
-  return true;
+  return result;
 }
 
 Pin* NthPin(Level& level, int n) {
@@ -225,7 +232,11 @@ AutoplayResult PlayLevel(const AutoplayRequest& request) {
   WaitForRest(run, *level, LongestRun(*level) + 2);
   for (int n : request.pulls) {
     if (run.Over() || !levelRef) break;
-    if (Pin* pin = NthPin(*levelRef, n); pin && !PullPin(run, *pin, request.pullGap)) r.unreachablePins.push_back(n);
+    if (Pin* pin = NthPin(*levelRef, n)) {
+      const Pull pulled = PullPin(run, *pin, request.pullGap);
+      if (pulled == Pull::Unreachable) r.unreachablePins.push_back(n);
+      if (pulled == Pull::Refused) r.refusedPins.push_back(n);
+    }
     if (request.pullGap < 0.0f && !run.Over() && levelRef) WaitForRest(run, *levelRef, 0);
   }
   int still = 0;
@@ -247,9 +258,14 @@ std::string AutoplayLine(const AutoplayResult& r) {
   if (!r.ran) return "autoplay: " + r.error;
   char secs[32];
   std::snprintf(secs, sizeof secs, "%.2f", r.seconds);
-  return eng::Format("level {0} template {1}: {2} after {3} s, balls {4}/{5}, bowls filled {6}/{7}", r.level,
-                     r.templateNumber, r.outcome, secs, eng::Format("{0}", r.ballsMoved), r.allBallCnt, r.filledBowls,
-                     r.bowlCount);
+  std::string line =
+      eng::Format("level {0} template {1}: {2} after {3} s, balls {4}/{5}, bowls filled {6}/{7}", r.level,
+                  r.templateNumber, r.outcome, secs, eng::Format("{0}", r.ballsMoved), r.allBallCnt, r.filledBowls,
+                  r.bowlCount);
+  std::string refused;
+  for (int n : r.refusedPins) refused += (refused.empty() ? "" : ",") + std::to_string(n);
+  if (!refused.empty()) line += "; locked pins refused: " + refused;
+  return line;
 }
 
 int RunAutoplay(const Options& o) {

@@ -5,6 +5,9 @@
 // waiting each time for the pin to fly out and the balls to settle, and runs until the
 // level is decided or the game-time limit passes.
 //
+// A locked pin dragged before its key pin is out does not slide: that pull is refused (the
+// run goes on with the next pin) and the pin is listed in the result.
+//
 // With --pull-gap S the next pin is pulled S seconds after the last one was let go (0 =
 // back to back), without waiting for the fly-out or the balls.
 //
@@ -51,6 +54,7 @@ struct AutoplayResult {
   int peakBalls = 0;                 // most balls in play at once
   std::vector<int> bowlCounts;       // balls counted into each bowl, in the level's bowl order
   std::vector<int> unreachablePins;  // pins the pointer could not grab (something in front)
+  std::vector<int> refusedPins;      // locked pins dragged while their key was still in
 };
 
 class Level;

@@ -42,6 +42,7 @@
 #include "pieces/debug_gizmo.h"
 #include "pieces/hint.h"
 #include "pieces/pin.h"
+#include "pieces/pin_lock.h"
 
 namespace mf::tools {
 namespace {
@@ -58,6 +59,9 @@ constexpr int kScreenW = 720, kScreenH = 1280;
 constexpr float kKnobSide = 60.0f;  // px from a knob's centre to the screen's side
 constexpr float kGrabApart = 48.0f;  // px between the grab zones of two pins
 constexpr int kFaultText = 1536;
+constexpr int kMaxPins = 16;  // pins whose keys a layout look reports
+// Levels being made beyond the game's last one: the highest number --level takes.
+constexpr int kMaxDesignLevel = 99;
 
 std::string OrderText(const std::vector<int>& order) {
   if (order.empty()) return "none";
@@ -89,6 +93,8 @@ const char* OutcomeName(Outcome o) {
       return "Undecided";
     case Outcome::Crashed:
       return "Crashed";
+    case Outcome::Skipped:
+      return "Skipped";
   }
   return "?";
 }
@@ -105,6 +111,7 @@ struct Slot {
   int allBalls;
   int unreachable;  // bit n-1: pin n could not be grabbed
   int hintPin;
+  int keys[kMaxPins];       // layout: pin n's key pin at n-1 (0 = not locked)
   char faults[kFaultText];  // layout faults, one a line
 };
 struct Shared {
@@ -167,8 +174,13 @@ void MeasureBottles(Slot& slot) {
   }
 }
 
+// A level beyond the game's last one is played from its own template, which the game would
+// not pick for that level number yet.
+void PlayTemplateOf(int level) { Level::SetDesignTemplate(level > PellConfig::MAX_STAGE ? level : 0); }
+
 void PlayOne(const CheckRun& job, Slot& slot) {
   eng::Random::Seed(job.seed);
+  PlayTemplateOf(job.level);
   AutoplayRequest req;
   req.level = job.level;
   req.pulls = job.order;
@@ -183,6 +195,8 @@ void PlayOne(const CheckRun& job, Slot& slot) {
     slot.outcome = static_cast<int>(r.outcome == "Clear"  ? Outcome::Clear
                                     : r.outcome == "Fail" ? Outcome::Fail
                                                           : Outcome::Undecided);
+    // A locked pin the run could not pull: no player plays this order.
+    if (!r.refusedPins.empty()) slot.outcome = static_cast<int>(Outcome::Skipped);
   }
   slot.seconds = r.seconds;
   slot.peakBalls = r.peakBalls;
@@ -277,6 +291,7 @@ void Note(std::string& faults, const std::string& line) {
 
 void LookAtLayout(const CheckRun& job, Slot& slot) {
   slot.outcome = static_cast<int>(Outcome::Crashed);
+  PlayTemplateOf(job.level);
   eng::Screen::SetSize(kScreenW, kScreenH);
   UserManager* user = UserManager::Inst();
   if (!user->isLoaded()) user->OnLoad();
@@ -355,6 +370,12 @@ void LookAtLayout(const CheckRun& job, Slot& slot) {
     }
   }
   slot.pinCount = static_cast<int>(pins.size());
+  // Each locked pin's key, by the numbers a pull order uses.
+  for (int i = 0; i < kMaxPins; ++i) slot.keys[i] = 0;
+  for (size_t i = 0; i < pins.size() && i < static_cast<size_t>(kMaxPins); ++i)
+    if (const PinLock* lock = pins[i]->gameObject().GetComponent<PinLock>(); lock && lock->keyPin)
+      for (size_t k = 0; k < pins.size(); ++k)
+        if (pins[k] == lock->keyPin.get()) slot.keys[i] = static_cast<int>(k + 1);
   std::snprintf(slot.faults, sizeof slot.faults, "%s", faults.c_str());
   slot.outcome = static_cast<int>(Outcome::Undecided);
   eng::Engine::Reset();
@@ -428,7 +449,7 @@ std::vector<Timing> CheckTimings(bool quick) {
 }
 
 std::vector<LevelDesign> LoadDesigns(std::string& error) {
-  std::vector<LevelDesign> out(PellConfig::MAX_STAGE + 1);
+  std::vector<LevelDesign> out(kMaxDesignLevel + 1);
   auto json = eng::Resources::LoadJson("Prefabs/Level/Design", ".json");
   if (!json) return out;  // no design notes: every level is held to the plain rules
   if (!json->is_object()) {
@@ -437,8 +458,9 @@ std::vector<LevelDesign> LoadDesigns(std::string& error) {
   }
   for (auto& [key, v] : json->items()) {
     int n = std::atoi(key.c_str());
-    if (n < 1 || n > PellConfig::MAX_STAGE || !v.is_object()) {
-      error = "Prefabs/Level/Design.json: \"" + eng::ShortText(key) + "\" is not a level from 1 to 30";
+    if (n < 1 || n > kMaxDesignLevel || !v.is_object()) {
+      error = eng::Format("Prefabs/Level/Design.json: \"{0}\" is not a level from 1 to {1}", eng::ShortText(key),
+                          kMaxDesignLevel);
       return out;
     }
     LevelDesign& d = out[n];
@@ -457,12 +479,23 @@ std::vector<LevelDesign> LoadDesigns(std::string& error) {
   return out;
 }
 
+bool Playable(const std::vector<int>& order, const std::vector<int>& keys) {
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int p = order[i];
+    const int key = p >= 1 && p <= static_cast<int>(keys.size()) ? keys[p - 1] : 0;
+    if (key > 0 && std::find(order.begin(), order.begin() + static_cast<long>(i), key) == order.begin() + static_cast<long>(i))
+      return false;
+  }
+  return true;
+}
+
 std::vector<CheckRun> RunsFor(int level, int pins, const std::vector<unsigned>& seeds,
-                              const std::vector<Timing>& timings) {
+                              const std::vector<Timing>& timings, const std::vector<int>& keys) {
   std::vector<std::vector<int>> orders;
   std::vector<int> prefix;
   std::vector<bool> used(pins + 1, false);
   Orders(pins, prefix, used, orders);
+  std::erase_if(orders, [&](const std::vector<int>& o) { return !Playable(o, keys); });
   std::vector<CheckRun> runs;
   for (unsigned seed : seeds) {
     CheckRun alone;
@@ -527,6 +560,9 @@ bool PlayRuns(std::vector<CheckRun>& runs, int jobs, std::string& error) {
     runs[i].allBalls = s.allBalls;
     runs[i].unreachable = s.unreachable;
     runs[i].hintPin = s.hintPin;
+    runs[i].keys.clear();
+    if (runs[i].layout)
+      for (int k = 0; k < kMaxPins && k < s.pinCount; ++k) runs[i].keys.push_back(s.keys[k]);
     runs[i].layoutFaults = Lines(s.faults);
     runs[i].bowlCounts.clear();
     runs[i].targets.clear();
@@ -599,6 +635,10 @@ LevelVerdict Judge(int level, int pins, const std::vector<CheckRun>& runs, const
       v.hintPin = r.hintPin;
       for (const std::string& f : r.layoutFaults) v.problems.push_back(f);
       if (!looked) ++v.crashed;
+      continue;
+    }
+    if (r.outcome == Outcome::Skipped) {
+      ++v.skipped;
       continue;
     }
     ++v.runs;
@@ -709,6 +749,7 @@ std::string FormatTable(const std::vector<LevelVerdict>& verdicts, const std::ve
     out += col;
   }
   out += "  clears | fails | mixed | verdict\n";
+  out += "(orders that pull a locked pin before its key are skipped: a player cannot play them)\n";
   int failed = 0;
   for (const LevelVerdict& v : verdicts) {
     char head[64];
@@ -797,8 +838,11 @@ bool WriteDoc(const std::string& path, const std::string& table, const std::vect
 int RunCheckLevels(const Options& o) {
   std::vector<int> levels;
   if (o.level > 0) {
-    if (o.level > PellConfig::MAX_STAGE) {
-      std::fprintf(stderr, "marblefall: check-levels: --level takes 1 to %d, got %d\n", PellConfig::MAX_STAGE, o.level);
+    // Beyond the game's last level only a level being made, whose template exists.
+    const bool made = o.level <= kMaxDesignLevel && eng::Templates::Exists(eng::Format("Prefabs/Level/Level {0}", o.level));
+    if (o.level > PellConfig::MAX_STAGE && !made) {
+      std::fprintf(stderr, "marblefall: check-levels: --level takes 1 to %d or a level being made, got %d\n",
+                   PellConfig::MAX_STAGE, o.level);
       return 2;
     }
     levels.push_back(o.level);
@@ -836,7 +880,7 @@ int RunCheckLevels(const Options& o) {
       std::fprintf(stderr, "marblefall: check-levels: level %d could not be played\n", p.level);
       return 1;
     }
-    for (CheckRun& r : RunsFor(p.level, p.pinCount, seeds, timings)) runs.push_back(r);
+    for (CheckRun& r : RunsFor(p.level, p.pinCount, seeds, timings, p.keys)) runs.push_back(r);
   }
   if (!PlayRuns(runs, jobs, error)) {
     std::fprintf(stderr, "marblefall: check-levels: %s\n", error.c_str());

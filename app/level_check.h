@@ -17,6 +17,11 @@
 //   - no piece sits under the camera's HUD band at 9:16, every knob is 60 px or more from
 //     the sides and the grab zones of different pins are 48 px or more apart (720 wide);
 //   - nothing hangs: every full order is decided, and every pin can be grabbed.
+// An order that pulls a locked pin before its key pin (or without it) is one a player cannot
+// play: it is skipped, neither played nor counted (not unreachable, not a fail).
+//
+// --level N also takes a level being made beyond the game's last (a template "Level N" that
+// the game does not reach yet): the checker plays that template itself.
 //
 //   marblefall check-levels [--level N] [--seeds K] [--quick] [--jobs J] [--out FILE.md] [--verbose]
 //
@@ -30,7 +35,8 @@
 
 namespace mf::tools {
 
-enum class Outcome { Clear = 0, Fail = 1, Undecided = 2, Crashed = 3 };
+// Skipped: the run pulled a locked pin before its key; it does not count.
+enum class Outcome { Clear = 0, Fail = 1, Undecided = 2, Crashed = 3, Skipped = 4 };
 
 // A way of pulling: `interval` seconds from one release to the next (< 0: wait for the
 // balls to rest after each pull).
@@ -60,6 +66,7 @@ struct CheckRun {
   std::vector<int> bowlCounts;  // balls each bottle holds once the balls rest after the decision
   int unreachable = 0;          // bit n-1: pin n could not be grabbed by the pointer
   int hintPin = 0;                         // layout: the pin the hint marker points at (0 = none)
+  std::vector<int> keys;                   // layout: pin n's key pin at n-1 (0 = not locked)
   std::vector<std::string> layoutFaults;  // layout: pieces under the HUD, knobs, grab zones
 };
 
@@ -78,10 +85,13 @@ struct LevelDesign {
 // The design of every level that has one (index = level number; absent ones are empty).
 std::vector<LevelDesign> LoadDesigns(std::string& error);
 
-// Every run of the check of `level` with `pins` pins: all orders of every set of pins (the
-// empty one once per seed), each seed, each timing.
+// Whether a player can pull the pins in this order: every locked pin comes after its key
+// (`keys` as in CheckRun; empty = no locks).
+bool Playable(const std::vector<int>& order, const std::vector<int>& keys);
+// Every run of the check of `level` with `pins` pins: all playable orders of every set of
+// pins (the empty one once per seed), each seed, each timing.
 std::vector<CheckRun> RunsFor(int level, int pins, const std::vector<unsigned>& seeds,
-                              const std::vector<Timing>& timings);
+                              const std::vector<Timing>& timings, const std::vector<int>& keys = {});
 
 // What the runs of one level show.
 struct LevelVerdict {
@@ -94,6 +104,7 @@ struct LevelVerdict {
   std::vector<std::string> undecided;  // full orders that a run left undecided
   std::vector<int> clearRuns, failRuns;  // full-order runs cleared and failed, per timing
   int runs = 0, orders = 0;
+  int skipped = 0;  // runs that pulled a locked pin before its key (not counted)
   int worstMargin = 99;  // smallest bottle margin over the decided runs
   float slowest = 0.0f;  // slowest decision, game seconds
   int peakBalls = 0;

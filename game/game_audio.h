@@ -5,8 +5,9 @@
 // gift screens and to nothing while an ad shows.
 //
 // The sounds come from the template "Prefabs/Sounds": a looping "Music" on the music bus
-// and one source per effect ("PinPull", "BallIn", "BottleFill", "Multiply"). The manager
-// survives scene loads, so a restarted level does not restart the music.
+// and one source per effect ("PinPull", "BallIn", "BottleFill", "Multiply", "Bounce",
+// "WallBreak"). The manager survives scene loads, so a restarted level does not restart the
+// music.
 #pragma once
 #include <string>
 

@@ -34,13 +34,17 @@ Level* Build(int templateNumber) {
   return lv;
 }
 
+int g_designTemplate = 0;
+
 }  // namespace
+
+void Level::SetDesignTemplate(int n) { g_designTemplate = n; }
 
 Level* Level::OnCreate() {
   int n = UserManager::Inst()->Level();
   FirebaseManager::Inst()->OnSendEvent("LevelStart", "start_level_", eng::Format("{0}", n), false);
   GameManager* gm = GameManager::Inst();
-  if (n > PellConfig::MAX_STAGE) {
+  if (n > PellConfig::MAX_STAGE && n != g_designTemplate) {
     // Beyond the last template a random one plays, never the one played just before.
     do {
       n = eng::Random::Range(1, PellConfig::MAX_STAGE + 1);

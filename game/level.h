@@ -29,6 +29,9 @@ class Level : public eng::Component {
   int clearCoin = 0;
 
   static Level* OnCreate();
+  // For the level checker: level number n beyond the game's last plays its own template
+  // "Level n" (a level being made) instead of a random one; 0 = as the game does.
+  static void SetDesignTemplate(int n);
   static Level* OnRemake();
   void OnDelete();
   void OnSetBg();

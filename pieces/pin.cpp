@@ -11,6 +11,7 @@
 #include "game/game_audio.h"
 #include "game/game_manager.h"
 #include "game/level.h"
+#include "pieces/pin_lock.h"
 #include "pieces/stick.h"
 
 namespace mf {
@@ -60,6 +61,13 @@ void Pin::OnPointerDown() {
 void Pin::OnPointerDrag() {
   if (!LevelRunning()) return;
   dragPos = PointerWorldPosition() + offset;
+  if (PinLock* lock = gameObject().GetComponent<PinLock>(); lock && lock->locked()) {
+    // Held by its key: the pin shakes instead of sliding, and a pull after the key is out
+    // starts from where the pointer is then.
+    if (dragPos.x != lastMousePos.x || dragPos.y != lastMousePos.y) lock->OnRefused();
+    lastMousePos = dragPos;
+    return;
+  }
   float dx = dragPos.x - lastMousePos.x;
   float dy = dragPos.y - lastMousePos.y;
   dragDirX = dx > 0.0f ? EDir::Right : EDir::Left;

@@ -3,7 +3,7 @@
 // once it has been pulled, releasing it sends it flying out along that axis for two seconds.
 // The pin shows the stick skin the player selected: its direct children are the skins in
 // skin-number order, each skin from 1 on having a child "pPinCylinder" stretched to the
-// base pin's length.
+// base pin's length. A pin with a PinLock beside it does not slide while its key pin is in.
 //
 // Template fields: "pinType" (None, Hor, Ver), "dirX" (Left, Right), "dirY" (Down, Up),
 // "speed", "tmBasePin" (path of the base stick's part whose y scale is the length).

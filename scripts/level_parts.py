@@ -2,7 +2,8 @@
 
 Levels are laid out in world units (the camera frames about 14 x 25 around the
 origin, floor top at y = -11.5) from a few building blocks: walls between two points,
-pins by their head and pull direction, generators, bottles, blocks, dividers and holes.
+pins by their head and pull direction, generators, bottles, blocks, dividers and holes,
+spring pads, breakable walls, conveyor belts and locked pins (pins that wait for a key pin).
 Every level's layout is data (LEVEL in its file): a list of pieces, each a tuple of its kind
 and its numbers, read by the builders. A layout marked "mirror" is built flipped left to right.
 Pins are numbered in the order they are listed. No pin's knob comes nearer than KNOB_X to a
@@ -76,6 +77,16 @@ class Layout:
         })
         return n
 
+    # A pin that does not slide until pin `key` is out (a padlock hangs on it till then).
+    def lock(self, hx, hy, angle, key):
+        n = self.pin(hx, hy, angle)
+        p = self.pins[n - 1]
+        child = p["children"][0]
+        child["template"] = "Prefabs/Pieces/Locked Pin"
+        child["override"]["PinLock"] = {"keyPin": "Pins/Pin %d/Pin" % key}
+        p["_key"] = key
+        return n
+
     def hint_at(self, pin_number):
         p = self.pins[pin_number - 1]
         hx, hy = p["_head"]
@@ -115,6 +126,33 @@ class Layout:
         self.blocks.append({"template": "Prefabs/Pieces/Divider", "name": "Divider %d" % (len(self.blocks) + 1),
                             "position": [r2(x), r2(y), 0]})
 
+    # A spring pad at (x, y) that throws the balls landing on it along `angle` (degrees,
+    # 90 = straight up) at `speed`.
+    def bouncer(self, x, y, angle=90.0, speed=12.0):
+        self.blocks.append({"template": "Prefabs/Pieces/Bouncer", "name": "Bouncer %d" % (len(self.blocks) + 1),
+                            "position": [r2(x), r2(y), 0], "rotation": [0, 0, r2(angle - 90.0)],
+                            "override": {"Bouncer": {"speed": speed}}})
+
+    # A wall from (x0, y0) to (x1, y1) that breaks after `hits` strikes of a ball (or one of
+    # a big ball).
+    def breakable(self, x0, y0, x1, y1, hits):
+        dx, dy = x1 - x0, y1 - y0
+        self.blocks.append({"template": "Prefabs/Pieces/Breakable Wall",
+                            "name": "Breakable Wall %d" % (len(self.blocks) + 1),
+                            "position": [r2((x0 + x1) / 2), r2((y0 + y1) / 2), 0],
+                            "rotation": [0, 0, r2(math.degrees(math.atan2(dy, dx)))],
+                            "override": {"BreakableWall": {"hits": hits, "length": r2(math.hypot(dx, dy))},
+                                         "Label:TextLabel3D": {"text": "%d" % hits}}})
+
+    # A belt from (x0, y0) to (x1, y1) that carries the balls on it towards (x1, y1) at `speed`.
+    def conveyor(self, x0, y0, x1, y1, speed=2.0):
+        dx, dy = x1 - x0, y1 - y0
+        self.blocks.append({"template": "Prefabs/Pieces/Conveyor", "name": "Conveyor %d" % (len(self.blocks) + 1),
+                            "position": [r2((x0 + x1) / 2), r2((y0 + y1) / 2), 0],
+                            "rotation": [0, 0, r2(math.degrees(math.atan2(dy, dx)))],
+                            "override": {"Conveyor": {"speed": speed, "direction": "Right",
+                                                      "length": r2(math.hypot(dx, dy))}}})
+
     # A pocket whose opening (width w) is at height y: the balls that fall in stay lost.
     def hole(self, x, y, w=3.0, depth=2.4):
         self.path((x - w / 2, y), (x - w / 2, y - depth), (x + w / 2, y - depth), (x + w / 2, y))
@@ -124,6 +162,12 @@ class Layout:
                             "position": [r2(x), r2(y + HEAP - high / 2), 0], "scale": [r2(w / 1.6), r2(high / 1.6), 1]})
 
     def build(self):
+        for n, p in enumerate(self.pins, 1):
+            key = p.get("_key")
+            if key is not None and (not isinstance(key, int) or not 1 <= key <= len(self.pins) or key == n):
+                raise ValueError("%s: lock pin %d: its key must be another pin of the level, 1 to %d, got %r"
+                                 % (self.name, n, len(self.pins), key))
+
         def clean(nodes):
             return [{k: v for k, v in n.items() if not k.startswith("_")} for n in nodes]
 
@@ -219,6 +263,21 @@ def build_layout(L, pieces, mirror):
             knob = hx * m + 0.2 * math.cos(math.radians(a))
             assert abs(knob) <= KNOB_X + 1e-6, "%s: pin knob at x = %.2f is too near the side" % (L.name, knob)
             L.pin(hx * m, hy, a)
+        elif kind == "lock":         # head x, head y, pull angle, key pin number
+            hx, hy, a, key = args
+            a = ang(a)
+            knob = hx * m + 0.2 * math.cos(math.radians(a))
+            assert abs(knob) <= KNOB_X + 1e-6, "%s: pin knob at x = %.2f is too near the side" % (L.name, knob)
+            L.lock(hx * m, hy, a, key)
+        elif kind == "bouncer":      # x, y[, throw angle, speed]
+            args[0] *= m
+            if len(args) > 2:
+                args[2] = ang(args[2])
+            L.bouncer(*args)
+        elif kind == "breakable":    # x0, y0, x1, y1, hits
+            L.breakable(args[0] * m, args[1], args[2] * m, args[3], args[4])
+        elif kind == "conveyor":     # x0, y0, x1, y1[, speed]: carries towards (x1, y1)
+            L.conveyor(args[0] * m, args[1], args[2] * m, args[3], *args[4:])
         elif kind == "wall":         # x0, y0, x1, y1
             L.wall(args[0] * m, args[1], args[2] * m, args[3])
         elif kind == "chute":        # cx, top, bottom, half_top[, half_bottom]

@@ -43,5 +43,23 @@ TEST(LevelCheckFixture, ABottleIsCreditedWithTheBallsItsLidTurnedAway) {
   EXPECT_NE(r.output.find("1 of 1 levels pass"), std::string::npos) << r.output;
 }
 
+// A level being made beyond the game's last (tests/fixtures/piece_kinds level 31: pin 2 is
+// locked with pin 1 as its key) is checked from its own template, and the orders that pull
+// the locked pin first are not played: none, 1 and 1-2 are the three orders.
+TEST(LevelCheckFixture, ALevelBeyondTheLastIsCheckedWithoutTheOrdersALockForbids) {
+  const std::string assets = AssetsWithLevels(Fixtures("piece_kinds"));
+  ASSERT_FALSE(assets.empty());
+  const CommandResult r = RunCommand("MARBLEFALL_ASSETS='" + assets + "' " + std::string(MF_BINARY) +
+                                     " check-levels --level 31 --quick --jobs 1");
+  std::error_code ec;
+  std::filesystem::remove_all(assets, ec);
+  EXPECT_NE(r.output.find("(orders that pull a locked pin before its key are skipped"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\n   31    2 "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("  1-2 | "), std::string::npos) << "pulled key first, it clears: " << r.output;
+  EXPECT_EQ(r.output.find("2-1"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("cannot always be grabbed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("totals: 5 runs of 3 orders"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace mf::test

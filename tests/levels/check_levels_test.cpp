@@ -64,6 +64,52 @@ TEST(LevelCheckTest, PlansEveryOrderOfEverySetOfPinsAtEveryTiming) {
   EXPECT_EQ(tools::RunsFor(5, 2, {1}, tools::CheckTimings(true)).size(), 2u * 2 + 2 * 2 + 1);
 }
 
+// Pin 2 locked with pin 1 as its key, pin 3 with pin 2: a player pulls a locked pin only
+// after its key, so no other order is planned.
+TEST(LevelCheckTest, OrdersThatPullALockedPinBeforeItsKeyAreNotPlanned) {
+  const std::vector<int> keys = {0, 1, 2};
+  struct Case {
+    Order order;
+    bool playable;
+  };
+  const Case cases[] = {{{1}, true},         {{1, 2}, true},  {{1, 2, 3}, true}, {{2}, false},
+                        {{2, 1}, false},     {{1, 3}, false}, {{1, 3, 2}, false}, {{3, 2, 1}, false},
+                        {{3}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.order));
+    EXPECT_EQ(tools::Playable(c.order, keys), c.playable);
+    EXPECT_TRUE(tools::Playable(c.order, {})) << "without locks every order is playable";
+  }
+  // Playable: 1, 1-2 and 1-2-3, at five timings but the lone pin at two, and the level left alone.
+  const std::vector<CheckRun> runs = tools::RunsFor(5, 3, {1}, kFull, keys);
+  EXPECT_EQ(runs.size(), 2u + 5 + 5 + 1);
+  for (const CheckRun& r : runs) EXPECT_TRUE(tools::Playable(r.order, keys)) << ::testing::PrintToString(r.order);
+}
+
+// A run that reports a refused pull (an order the plan did not foresee as locked) is left
+// out of the verdict: it is neither a fail nor an unreachable pin.
+TEST(LevelCheckTest, SkippedRunsCountForNothing) {
+  std::vector<CheckRun> runs = Runs(7, 2, RampFirst);
+  const tools::LevelVerdict plain = tools::Judge(7, 2, runs, kFull);
+  int skipped = 0;
+  for (CheckRun& r : runs)
+    if (!r.layout && r.order == Order{1, 2} && r.seed == 2) {
+      r.outcome = Outcome::Skipped;
+      r.bowlCounts = {0};
+      r.unreachable = 1;
+      ++skipped;
+    }
+  ASSERT_GT(skipped, 0);
+  const tools::LevelVerdict v = tools::Judge(7, 2, runs, kFull);
+  EXPECT_TRUE(v.problems.empty()) << v.problems.front();
+  EXPECT_EQ(v.skipped, skipped);
+  EXPECT_EQ(v.runs, plain.runs - skipped);
+  EXPECT_EQ(v.fails, plain.fails);
+  EXPECT_EQ(v.worstMargin, plain.worstMargin);
+  EXPECT_NE(tools::FormatTable({v}, kFull).find("orders that pull a locked pin before its key are skipped"),
+            std::string::npos);
+}
+
 TEST(LevelCheckTest, TimingsAreReleaseIntervalsThatTheDragIsPartOf) {
   ASSERT_EQ(kFull.size(), 5u);
   EXPECT_LT(kFull[0].PullGap(), 0.0f);  // rest
