@@ -1,15 +1,19 @@
 // The game's own levels, played headless the way a player would: real balls, real bottles,
 // real physics, pins pulled with scripted pointer drags. Every level has a pull order that
-// clears it, and from level 3 on a pull order that fails it. The solutions live here, not in
-// the game (check-levels plays every order; these are the ones a player would try first).
+// clears it, and from level 3 on a pull order that fails it, both from the level's design
+// data (check-levels plays every order; these are the ones a player would try first).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
 #include "data/user_manager.h"
@@ -19,6 +23,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/template.h"
+#include "foundation/pell_config.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball_gen.h"
@@ -47,10 +52,32 @@ std::string Name(const PullCase& c) {
 // Test names and failure messages show the case, never its bytes.
 void PrintTo(const PullCase& c, std::ostream* os) { *os << Name(c); }
 
-// Winning orders, and from level 3 on a losing one (pulled as a player who waits for the
-// balls would), each played with two of the seeds check-levels plays.
+// "2-1-3" as pin numbers.
+std::vector<int> Pulls(const std::string& order) {
+  std::vector<int> out;
+  size_t at = 0;
+  while (at < order.size()) {
+    size_t dash = order.find('-', at);
+    out.push_back(std::stoi(order.substr(at, dash - at)));
+    at = dash == std::string::npos ? order.size() : dash + 1;
+  }
+  return out;
+}
+
+// The first pull order a solution's text names ("2 before 1: 2-1-3 or 2-3-1" names 2-1-3), or
+// its single pin.
+std::string FirstOrder(const std::string& solution) {
+  static const std::regex order(R"(\d+(-\d+)+)"), pin(R"(\d+)");
+  std::smatch m;
+  if (std::regex_search(solution, m, order) || std::regex_search(solution, m, pin)) return m.str();
+  return "1";
+}
+
+// Each level's designed solution (the first one its design data gives) and, from level 3 on,
+// the order its design names as wrong, each played with two of the seeds check-levels plays.
+// A level still of the old design keeps the orders listed here.
 std::vector<PullCase> Cases() {
-  const std::vector<PullCase> orders = {
+  const std::vector<PullCase> oldDesign = {
       {1, {1}, "Clear", 0},                                     // one pin, one bottle
       {2, {1, 2}, "Clear", 0},                                  // the bottle needs both chambers
       {2, {2, 1}, "Clear", 0},        {3, {2, 1}, "Clear", 0},  // the ramp goes, then the balls drop straight in
@@ -110,6 +137,19 @@ std::vector<PullCase> Cases() {
       {30, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
       {30, {1, 2, 3, 4}, "Fail", 0},   // both chambers empty into the hole
   };
+  std::ifstream in(DefaultAssets() + "/Resources/Prefabs/Level/Design.json");
+  const nlohmann::json design = nlohmann::json::parse(in, nullptr, false);
+  std::vector<PullCase> orders;
+  for (int n = 1; n <= PellConfig::MAX_STAGE; ++n) {
+    const nlohmann::json level = design.is_object() ? design.value(std::to_string(n), nlohmann::json()) : nlohmann::json();
+    if (!level.is_object() || level.value("legacy", false)) {
+      for (const PullCase& c : oldDesign)
+        if (c.level == n) orders.push_back(c);
+      continue;
+    }
+    orders.push_back({n, Pulls(FirstOrder(level.value("solution", ""))), "Clear", 0});
+    if (level.contains("wrong")) orders.push_back({n, Pulls(level.value("wrong", "")), "Fail", 0});
+  }
   std::vector<PullCase> out;
   for (unsigned seed : {2u, 3u})
     for (PullCase c : orders) {
