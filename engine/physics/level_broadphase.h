@@ -45,6 +45,7 @@ class LevelBroadphase : public btBroadphaseInterface {
   void sweepBounds(btVector3& lo, btVector3& hi) const { lo = lo_, hi = hi_; }
 
  private:
+  class Sweep;
   bool Inside(const btVector3& lo, const btVector3& hi) const;
   // Moves every object to a new sweep around all of them, with room for `count` objects.
   void Refit(btDispatcher* dispatcher, size_t count);
