@@ -10,17 +10,19 @@ target_link_options(marblefall PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${MF_UI_ATLAS_BAKED}@${MF_UI_ATLAS_RUNTIME}")  # the baked interface atlas
 file(GLOB_RECURSE MF_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-set_property(TARGET marblefall APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js" ${MF_ASSET_FILES})
+set_property(TARGET marblefall APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js" ${MF_ASSET_FILES}
+  ${MF_UI_ATLAS_BAKED})
 add_custom_command(TARGET marblefall POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "${MF_SITE_DIR}/index.html")
 
 # Build-time tools run under node (emscripten's emulator for them): they read and write the
 # real files of the build.
-if(TARGET mf_bake_font)
-  # Synchronous start: emscripten 3.1.6 would fetch() its wasm file, which newer node has but
-  # cannot do for a file path.
-  target_link_options(mf_bake_font PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+# Synchronous start: emscripten 3.1.6 would fetch() its wasm file, which newer node has but
+# cannot do for a file path.
+foreach(tool mf_bake_font mf_bake_ui_atlas)
+  target_link_options(${tool} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
     -sWASM_ASYNC_COMPILATION=0)
-endif()
+endforeach()

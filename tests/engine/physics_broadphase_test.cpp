@@ -67,6 +67,30 @@ TEST_F(PhysicsBroadphase, ObjectsFarOutsideTheFittedBoxStillCollideAndAreFound) 
             around.end());
 }
 
+TEST_F(PhysicsBroadphase, ARefitKeepsTheContactsOfRestingBalls) {
+  // Two balls asleep against each other; a ball put far outside the sweep's box makes it
+  // refit. Woken afterwards, the two still touch as they did: no second contact begins.
+  MakeContainer("Bottle", 2.0f, 1.0f, 3.0f);
+  GameObject* left = PlaneBall("Left", {-0.5f, 0.6f, 0}, 1.0f);
+  GameObject* right = PlaneBall("Right", {0.5f, 0.7f, 0}, 1.0f);
+  auto* log = right->AddComponent<EventLog>();
+  eng::PhysicsWorld& world = eng::Engine::Get().System<eng::PhysicsWorld>();
+  Frames(10);
+  ASSERT_TRUE(RunUntil([&] { return world.stats().awakeBodies == 0; }, 20.0f));
+  ASSERT_EQ(log->Count("contact:Left"), 1);
+  const int fits = Sweep().fits();
+  btVector3 lo, hi;
+  Sweep().sweepBounds(lo, hi);
+  MakeBall("Far", {lo.x() - 100.0f, 0.0f, 0.0f}, 1.0f);
+  Frames(2);
+  ASSERT_GT(Sweep().fits(), fits) << "the far ball made the sweep refit";
+  EXPECT_TRUE(left->GetComponent<eng::Rigidbody>()->IsSleeping());
+  right->GetComponent<eng::Rigidbody>()->WakeUp();
+  right->GetComponent<eng::Rigidbody>()->SetVelocity({-0.3f, 0.0f, 0.0f});
+  Frames(60);
+  EXPECT_EQ(log->Count("contact:Left"), 1) << "the touch went on through the refit";
+}
+
 TEST_F(PhysicsBroadphase, BallsSideBySideTouchOnceWithOneContact) {
   // Two balls in a bottle just wide enough for them: they land pressed together and stay so.
   MakeContainer("Bottle", 2.0f, 1.0f, 3.0f);
