@@ -4,6 +4,7 @@
 // assets). Frames are the game's fixed 1/60 s; each is timed in game-thread CPU.
 //   p50_ms, p99_ms, max_ms   frame CPU over the run, from the level's start to its end
 //   budget_ms                the 4 ms a frame may take; max_ratio = max / budget
+//   max_frame                the slowest frame's number from the level's start
 //   peak_balls               most balls in play at once; frames
 #include <benchmark/benchmark.h>
 
@@ -83,7 +84,9 @@ void BM_TwoThousandBallsFrameCpu(benchmark::State& state) {
     state.SkipWithError(r.error.c_str());
     return;
   }
-  const double max = frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+  const auto slowest = std::max_element(frames.begin(), frames.end());
+  const double max = frames.empty() ? 0.0 : *slowest;
+  state.counters["max_frame"] = frames.empty() ? -1.0 : double((slowest - frames.begin()) % r.frameCpuMs.size());
   state.counters["p50_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["max_ms"] = max;

@@ -98,6 +98,16 @@ class LevelBroadphase::Sweep : public bt32BitAxisSweep3 {
     return out;
   }
 
+  // Lets go of the objects' ray proxies before the sweep goes (which frees its handles as a
+  // whole); their pairs must be gone already.
+  void DropAll(const std::vector<btBroadphaseProxy*>& proxies, btDispatcher* dispatcher) {
+    for (btBroadphaseProxy* p : proxies) {
+      Handle* h = static_cast<Handle*>(p);
+      if (m_raycastAccelerator && h->m_dbvtProxy) m_raycastAccelerator->destroyProxy(h->m_dbvtProxy, dispatcher);
+      h->m_dbvtProxy = nullptr;
+    }
+  }
+
  private:
   static bool Overlap(const Handle* a, const Handle* b, int axis) {
     return !(a->m_maxEdges[axis] < b->m_minEdges[axis] || b->m_maxEdges[axis] < a->m_minEdges[axis]);
@@ -201,7 +211,17 @@ void LevelBroadphase::Refit(btDispatcher* dispatcher, size_t count) {
     kept[{pair.m_pProxy0->m_clientObject, pair.m_pProxy1->m_clientObject}] = pair.m_algorithm;
     pair.m_algorithm = nullptr;
   }
-  for (btBroadphaseProxy* p : proxies_) inner_->destroyProxy(p, dispatcher);
+  // Then every old pair goes, last first (each removal is then a hash lookup), and the old
+  // broadphase with its objects: taking them out of a sweep one by one would sort each one's
+  // edges up past all the others, n squared again.
+  while (const int n = pairs_.getNumOverlappingPairs()) {
+    btBroadphasePair& pair = pairs_.getOverlappingPairArray()[n - 1];
+    pairs_.removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+  }
+  if (fitted_)
+    static_cast<Sweep*>(inner_.get())->DropAll(proxies_, dispatcher);
+  else
+    for (btBroadphaseProxy* p : proxies_) inner_->destroyProxy(p, dispatcher);
   proxies_.clear();
   slot_.clear();
 
