@@ -331,10 +331,6 @@ void UiAtlas::Paint() {
   image_.version += 1;
 }
 
-}  // namespace eng::ui
-
-namespace eng::ui {
-
 uint64_t UiAtlas::ContentHash() const {
   Hash h;
   h.AddValue(kAtlasW);
