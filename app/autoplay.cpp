@@ -50,13 +50,16 @@ class Runner {
     eng::Engine::Get().Frame(kDt);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (ms > worstMs_) worstMs_ = ms, worstFrame_ = frames_;
-    worstCpuMs_ = std::max(worstCpuMs_, ThreadCpuMs() - c0);
+    const double cpuMs = ThreadCpuMs() - c0;
+    worstCpuMs_ = std::max(worstCpuMs_, cpuMs);
+    cpuMs_.push_back(cpuMs);
     ++frames_;
     if (Level* lv = GameManager::Inst()->level()) peak_ = std::max(peak_, static_cast<int>(BallsOf(*lv).size()));
     return !Over();
   }
   double worstMs() const { return worstMs_; }
   double worstCpuMs() const { return worstCpuMs_; }
+  const std::vector<double>& cpuMs() const { return cpuMs_; }
   int worstFrame() const { return worstFrame_; }
   int peak() const { return peak_; }
   bool Decided() const { return GameManager::Inst()->state() != GameManager::eState::None; }
@@ -68,6 +71,7 @@ class Runner {
   float limit_;
   int frames_ = 0;
   double worstMs_ = 0.0, worstCpuMs_ = 0.0;
+  std::vector<double> cpuMs_;
   int worstFrame_ = -1;
   int peak_ = 0;
 };
@@ -249,6 +253,7 @@ AutoplayResult PlayLevel(const AutoplayRequest& request) {
   r.worstFrameMs = run.worstMs();
   r.worstFrame = run.worstFrame();
   r.worstFrameCpuMs = run.worstCpuMs();
+  r.frameCpuMs = run.cpuMs();
   Measure(r, run);
   r.peakBalls = run.peak();
   return r;

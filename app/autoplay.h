@@ -51,6 +51,7 @@ struct AutoplayResult {
   double worstFrameMs = 0.0;  // the longest frame (wall time), and its number from the start
   int worstFrame = -1;
   double worstFrameCpuMs = 0.0;      // the most CPU time the game thread spent in one frame
+  std::vector<double> frameCpuMs;    // the game thread's CPU time of every frame, in order
   int peakBalls = 0;                 // most balls in play at once
   std::vector<int> bowlCounts;       // balls counted into each bowl, in the level's bowl order
   std::vector<int> unreachablePins;  // pins the pointer could not grab (something in front)

@@ -20,6 +20,8 @@
 //                                  rest_ratio (CPU until rest) is given only when both slept
 //   outside, bullet_outside, ...   balls that ended outside the bottle (0 for the engine)
 //   events_ms                      pair diff plus event dispatch per step (wall time); begins_per_step
+//   growth_exponent, nlogn_ratio   against the 1,500-ball run of the same process: engine_ms grows
+//                                  as n to this power; its growth over n log n's (1 = n log n)
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,8 +173,8 @@ struct Bare {
     if (engineWay) {
       dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, eng::SpherePairCreateFunc());
       broadphase = std::make_unique<eng::LevelBroadphase>();
-      gCalculateCombinedFrictionCallback = Average;
-      gCalculateCombinedRestitutionCallback = Average;
+      gCalculateCombinedFrictionCallback = AverageFriction;
+      gCalculateCombinedRestitutionCallback = AverageRestitution;
     } else {
       broadphase = std::make_unique<btDbvtBroadphase>();
     }
@@ -182,8 +185,11 @@ struct Bare {
       Add(std::make_unique<btBoxShape>(btVector3(w.size.x, w.size.y, w.size.z) * 0.5f), 0.0f, w.centre);
     for (const Ball& ball : b.balls) Add(std::make_unique<btSphereShape>(0.5f * ball.size), 1.0f, ball.at);
   }
-  static btScalar Average(const btCollisionObject* a, const btCollisionObject* b) {
+  static btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return 0.5f * (a->getFriction() + b->getFriction());
+  }
+  static btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return 0.5f * (a->getRestitution() + b->getRestitution());
   }
   void Add(std::unique_ptr<btCollisionShape> shape, float mass, glm::vec3 at) {
     btVector3 inertia(0, 0, 0);
@@ -280,6 +286,16 @@ void BM_PourIntoBottle(benchmark::State& state) {
   state.counters["bullet_first_ms"] = Median(bareFirst);
   state.counters["first_ratio"] = Median(first) / Median(bareFirst);
   state.counters["events_ms"] = Median(events);
+  // Growth with the ball count, against the smallest run of the scaling range.
+  static std::map<int, double> engineMsByCount;
+  const int n = static_cast<int>(state.range(0));
+  engineMsByCount[n] = Median(engine);
+  constexpr int kScaleFrom = 1500;
+  if (n > kScaleFrom && engineMsByCount.count(kScaleFrom)) {
+    const double growth = Median(engine) / engineMsByCount[kScaleFrom];
+    state.counters["growth_exponent"] = std::log(growth) / std::log(double(n) / kScaleFrom);
+    state.counters["nlogn_ratio"] = growth / (double(n) * std::log(double(n)) / (kScaleFrom * std::log(double(kScaleFrom))));
+  }
   state.counters["begins_per_step"] = Median(begins);
   // The rest phase: seconds until asleep, or a word in the label when a world never slept.
   const double capS = RestCapSteps(bottle.balls.size()) * kStep;

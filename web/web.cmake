@@ -11,10 +11,11 @@ target_link_options(marblefall PRIVATE
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_marblefall.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${MF_UI_ATLAS_BAKED}@${MF_UI_ATLAS_RUNTIME}")  # the baked interface atlas
 file(GLOB_RECURSE MF_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET marblefall APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js"
-  "${CMAKE_SOURCE_DIR}/web/library_marblefall.js" ${MF_ASSET_FILES})
+  "${CMAKE_SOURCE_DIR}/web/library_marblefall.js" ${MF_ASSET_FILES} ${MF_UI_ATLAS_BAKED})
 # The site: the page, its manifest, icons and sound worklet beside the game, and the service
 # worker with this build's id (web/site.cmake); done again when the game or a page file changes.
 file(GLOB MF_PAGE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/icons/*.png")
@@ -28,9 +29,9 @@ add_custom_target(marblefall_site ALL DEPENDS "${MF_SITE_DIR}/sw.js")
 
 # Build-time tools run under node (emscripten's emulator for them): they read and write the
 # real files of the build.
-if(TARGET mf_bake_font)
-  # Synchronous start: emscripten 3.1.6 would fetch() its wasm file, which newer node has but
-  # cannot do for a file path.
-  target_link_options(mf_bake_font PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+# Synchronous start: emscripten 3.1.6 would fetch() its wasm file, which newer node has but
+# cannot do for a file path.
+foreach(tool mf_bake_font mf_bake_ui_atlas)
+  target_link_options(${tool} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
     -sWASM_ASYNC_COMPILATION=0)
-endif()
+endforeach()

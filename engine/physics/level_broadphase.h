@@ -5,8 +5,9 @@
 // dynamic tree, and the first time Bullet asks for the overlapping pairs the objects move
 // over to a sweep fitted around them (with room to spare). An object leaving that box, or
 // more objects than the sweep has room for, moves them to a new, larger sweep; a level thus
-// refits a handful of times at most. One pair cache outlives the moves, so the pair filter
-// set on it stays.
+// refits a handful of times at most. A move takes all the objects at once (sorted edges and
+// one sweep for the pairs, not one insert each), and the pairs found again keep their
+// contacts. One pair cache outlives the moves, so the pair filter set on it stays.
 #pragma once
 #include <memory>
 #include <unordered_map>
@@ -45,6 +46,7 @@ class LevelBroadphase : public btBroadphaseInterface {
   void sweepBounds(btVector3& lo, btVector3& hi) const { lo = lo_, hi = hi_; }
 
  private:
+  class Sweep;
   bool Inside(const btVector3& lo, const btVector3& hi) const;
   // Moves every object to a new sweep around all of them, with room for `count` objects.
   void Refit(btDispatcher* dispatcher, size_t count);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <system_error>
 #include <tuple>
@@ -67,16 +70,36 @@ struct Painter {
 
 const glm::vec4 kWhite(1.0f);
 
+// The baked file: this tag, the content hash, width and height (32-bit), then the RGBA rows.
+constexpr char kBakedTag[8] = {'M', 'F', 'U', 'I', 'A', 'T', 'L', '1'};
+constexpr size_t kBakedHeader = sizeof kBakedTag + 8 + 4 + 4;
+
+// FNV-1a, 64 bits.
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void Add(const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void AddValue(const T& v) {
+    Add(&v, sizeof v);
+  }
+};
+
 }  // namespace
+
+std::filesystem::path BakedAtlasFile() { return MF_BAKED_UI_ATLAS; }
 
 UiAtlas& UiAtlas::Get() {
   static UiAtlas atlas(GameFontFile().bytes, GameFontFile().source,
-                       Resources::AssetsDir() / "Resources" / kInterfacePictureFolder);
+                       Resources::AssetsDir() / "Resources" / kInterfacePictureFolder, BakedAtlasFile());
   return atlas;
 }
 
-UiAtlas::UiAtlas(std::vector<uint8_t> font, std::string source, const std::filesystem::path& pictures)
-    : fontData_(std::move(font)) {
+UiAtlas::UiAtlas(std::vector<uint8_t> font, std::string source, const std::filesystem::path& pictures,
+                 std::filesystem::path baked)
+    : fontData_(std::move(font)), baked_(std::move(baked)) {
   Plan(source, pictures);
 }
 
@@ -224,7 +247,7 @@ const UiAtlasImage& UiAtlas::Image() {
   if (painting_.valid()) painting_.get();
   if (!painted_) {
     painted_ = true;
-    Paint();
+    Make();
   }
   return image_;
 }
@@ -235,7 +258,7 @@ void UiAtlas::PaintAhead() {
   return;  // a browser build without threads paints when the atlas is first asked for
 #endif
   painted_ = true;  // the thread paints; Image() waits for it
-  painting_ = std::async(std::launch::async, [this] { Paint(); });
+  painting_ = std::async(std::launch::async, [this] { Make(); });
 }
 
 void UiAtlas::Paint() {
@@ -306,6 +329,63 @@ void UiAtlas::Paint() {
                   &image_.rgba[(size_t(e.rect.y + y) * kAtlasW + size_t(e.rect.x)) * 4]);
   }
   image_.version += 1;
+}
+
+uint64_t UiAtlas::ContentHash() const {
+  Hash h;
+  h.AddValue(kAtlasW);
+  h.AddValue(height_);
+  h.AddValue(base_);
+  h.AddValue(padding_);
+  const uint64_t fontSize = fontOk_ ? fontData_.size() : 0;
+  h.AddValue(fontSize);
+  if (fontOk_) h.Add(fontData_.data(), fontData_.size());
+  for (const glm::ivec4& r : glyphRects_) h.AddValue(r);
+  for (const Entry& e : entries_) {
+    h.Add(e.name.data(), e.name.size() + 1);
+    h.AddValue(e.rect);
+    h.AddValue(e.border);
+    if (e.file.empty()) continue;
+    std::ifstream in(e.file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint64_t size = in ? bytes.size() : ~0ull;  // a file that cannot be read matches nothing
+    h.AddValue(size);
+    h.Add(bytes.data(), bytes.size());
+  }
+  return h.h;
+}
+
+bool UiAtlas::SaveBaked(const std::filesystem::path& file) {
+  const UiAtlasImage& image = Image();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  const uint64_t hash = ContentHash();
+  const uint32_t w = uint32_t(image.width), h = uint32_t(image.height);
+  out.write(kBakedTag, sizeof kBakedTag);
+  out.write(reinterpret_cast<const char*>(&hash), sizeof hash);
+  out.write(reinterpret_cast<const char*>(&w), sizeof w);
+  out.write(reinterpret_cast<const char*>(&h), sizeof h);
+  out.write(reinterpret_cast<const char*>(image.rgba.data()), std::streamsize(image.rgba.size()));
+  return bool(out.flush());
+}
+
+bool UiAtlas::LoadBaked() {
+  if (baked_.empty()) return false;
+  std::ifstream in(baked_, std::ios::binary);
+  char header[kBakedHeader];
+  if (!in.read(header, sizeof header) || std::memcmp(header, kBakedTag, sizeof kBakedTag) != 0) return false;
+  uint64_t hash = 0;
+  uint32_t w = 0, h = 0;
+  std::memcpy(&hash, header + sizeof kBakedTag, sizeof hash);
+  std::memcpy(&w, header + sizeof kBakedTag + 8, sizeof w);
+  std::memcpy(&h, header + sizeof kBakedTag + 12, sizeof h);
+  if (w != uint32_t(kAtlasW) || h != uint32_t(height_) || hash != ContentHash()) return false;
+  std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+  if (!in.read(reinterpret_cast<char*>(rgba.data()), std::streamsize(rgba.size()))) return false;
+  image_.width = int(w);
+  image_.height = int(h);
+  image_.rgba = std::move(rgba);
+  image_.version += 1;
+  return true;
 }
 
 }  // namespace eng::ui

@@ -9,6 +9,11 @@
 // Glyph metrics come without the pixels: headless runs measure text but never build the
 // picture. Pixels are made on the first Image() call, or ahead of it on a thread. Every
 // glyph's box is checked to lie inside the glyphs' half of the atlas before it is painted.
+//
+// The build paints the game's atlas once (scripts/bake_ui_atlas.cpp) and the game loads
+// that picture instead of painting it. The baked file carries a hash of everything the
+// picture is painted from (font, pictures, their places); when the file is missing or its
+// hash is not this atlas's, the atlas is painted as before, without a word.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -39,14 +44,19 @@ struct AtlasGlyph {
 // The game's pictures, a folder in the resources.
 inline constexpr const char* kInterfacePictureFolder = "Atlas/Interface";
 
+// Where the build puts the game's baked atlas.
+std::filesystem::path BakedAtlasFile();
+
 class UiAtlas {
  public:
   // The game's: its font file (GameFontFile) and its pictures (kInterfacePictureFolder).
   static UiAtlas& Get();
   // An atlas of its own from any font file and picture folder (none when empty); `source`
   // names the font in messages. A font that fails FontFault, or whose glyphs do not fit the
-  // atlas, gives one error line and the built-in font is used instead.
-  UiAtlas(std::vector<uint8_t> font, std::string source, const std::filesystem::path& pictures = {});
+  // atlas, gives one error line and the built-in font is used instead. `baked`: a baked
+  // picture (SaveBaked) to load instead of painting when it matches.
+  UiAtlas(std::vector<uint8_t> font, std::string source, const std::filesystem::path& pictures = {},
+          std::filesystem::path baked = {});
 
   // A named sprite, or nullptr.
   const AtlasSprite* Sprite(const std::string& name) const;
@@ -66,6 +76,15 @@ class UiAtlas {
   // wait the whole time for them (windowed runs call it when a canvas comes up).
   void PaintAhead();
 
+  // Whether the pixels came from the baked picture (after Image()).
+  bool fromBaked() const { return fromBaked_; }
+  // A hash of everything the pixels are painted from: the font, the pictures' bytes and
+  // every sprite's and glyph's place.
+  uint64_t ContentHash() const;
+  // Writes the pixels (painted or loaded) with ContentHash() for UseBaked; false when the
+  // file cannot be written.
+  bool SaveBaked(const std::filesystem::path& file);
+
  private:
   void Plan(const std::string& source, const std::filesystem::path& pictures);
   // Places for the folder's pictures, on shelves from row `top` of the right half; the
@@ -75,6 +94,12 @@ class UiAtlas {
   // has been); what is wrong when they cannot be had.
   std::string PlanGlyphs(bool checked);
   void Paint();
+  // The pixels from baked_ when its hash is this atlas's; false otherwise.
+  bool LoadBaked();
+  void Make() {
+    fromBaked_ = LoadBaked();
+    if (!fromBaked_) Paint();
+  }
 
   struct Entry {
     std::string name;
@@ -87,12 +112,14 @@ class UiAtlas {
   std::vector<AtlasGlyph> glyphs_;  // codepoints 32..126
   std::vector<glm::ivec4> glyphRects_;
   std::vector<uint8_t> fontData_;
+  std::filesystem::path baked_;
   bool fontOk_ = false;
   float base_ = 56.0f, ascent_ = 0.0f, descent_ = 0.0f, sdfPerPixel_ = 0.0f, fontScale_ = 0.0f;
   int padding_ = 8;
   int height_ = 1024;  // the picture's rows
   UiAtlasImage image_;
   bool painted_ = false;
+  bool fromBaked_ = false;
   std::future<void> painting_;
 };
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
@@ -65,6 +67,59 @@ TEST_F(PhysicsBroadphase, ObjectsFarOutsideTheFittedBoxStillCollideAndAreFound) 
   auto around = eng::Physics::OverlapSphere(far + glm::vec3(0, 0.5f, 0), 0.6f);
   EXPECT_NE(std::find_if(around.begin(), around.end(), [&](eng::Collider* c) { return &c->gameObject() == ball; }),
             around.end());
+}
+
+TEST_F(PhysicsBroadphase, ALevelBuiltAtOnceHasEveryOverlappingPairAndNoOther) {
+  // Hundreds of balls heaped into one another and a floor under them, all made before the
+  // first step, so the sweep takes them in one go: its pairs are exactly the boxes that overlap.
+  eng::Random::Seed(11);
+  MakeBox("Floor", {0, -0.5f, 0}, {12, 1, 2});
+  for (int i = 0; i < 400; ++i)
+    PlaneBall("Ball", {eng::Random::Range(-5.0f, 5.0f), eng::Random::Range(0.0f, 8.0f), 0.0f},
+              eng::Random::Range(0.3f, 0.9f));
+  Frames(2);  // the first fixed step
+  ASSERT_TRUE(Sweep().fitted());
+  std::set<std::pair<const void*, const void*>> expected, found;
+  const btCollisionObjectArray& objects = eng::Engine::Get().System<eng::PhysicsWorld>().state().world->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i)
+    for (int j = i + 1; j < objects.size(); ++j) {
+      const btBroadphaseProxy* a = objects[i]->getBroadphaseHandle();
+      const btBroadphaseProxy* b = objects[j]->getBroadphaseHandle();
+      if (objects[i]->isStaticObject() && objects[j]->isStaticObject()) continue;
+      if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax))
+        expected.insert(std::minmax<const void*>(objects[i], objects[j]));
+    }
+  btOverlappingPairCache* pairs = Sweep().getOverlappingPairCache();
+  for (int k = 0; k < pairs->getNumOverlappingPairs(); ++k) {
+    const btBroadphasePair& p = pairs->getOverlappingPairArray()[k];
+    found.insert(std::minmax<const void*>(p.m_pProxy0->m_clientObject, p.m_pProxy1->m_clientObject));
+  }
+  EXPECT_GT(expected.size(), 400u) << "the heap overlaps itself";
+  EXPECT_EQ(found, expected);
+}
+
+TEST_F(PhysicsBroadphase, ARefitKeepsTheContactsOfRestingBalls) {
+  // Two balls asleep against each other; a ball put far outside the sweep's box makes it
+  // refit. Woken afterwards, the two still touch as they did: no second contact begins.
+  MakeContainer("Bottle", 2.0f, 1.0f, 3.0f);
+  GameObject* left = PlaneBall("Left", {-0.5f, 0.6f, 0}, 1.0f);
+  GameObject* right = PlaneBall("Right", {0.5f, 0.7f, 0}, 1.0f);
+  auto* log = right->AddComponent<EventLog>();
+  eng::PhysicsWorld& world = eng::Engine::Get().System<eng::PhysicsWorld>();
+  Frames(10);
+  ASSERT_TRUE(RunUntil([&] { return world.stats().awakeBodies == 0; }, 20.0f));
+  ASSERT_EQ(log->Count("contact:Left"), 1);
+  const int fits = Sweep().fits();
+  btVector3 lo, hi;
+  Sweep().sweepBounds(lo, hi);
+  MakeBall("Far", {lo.x() - 100.0f, 0.0f, 0.0f}, 1.0f);
+  Frames(2);
+  ASSERT_GT(Sweep().fits(), fits) << "the far ball made the sweep refit";
+  EXPECT_TRUE(left->GetComponent<eng::Rigidbody>()->IsSleeping());
+  right->GetComponent<eng::Rigidbody>()->WakeUp();
+  right->GetComponent<eng::Rigidbody>()->SetVelocity({-0.3f, 0.0f, 0.0f});
+  Frames(60);
+  EXPECT_EQ(log->Count("contact:Left"), 1) << "the touch went on through the refit";
 }
 
 TEST_F(PhysicsBroadphase, BallsSideBySideTouchOnceWithOneContact) {
