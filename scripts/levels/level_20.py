@@ -33,4 +33,5 @@ LEVEL = {"bg": "#B7B7E0", "hint": 2, "pieces": [
 
 IDEA = 'Two corners, two bottles: the left ball wants its wall out first, the right one its floor.'
 SOLUTION = '2 before 1, 3 before 4: 2-1-3-4, 2-3-1-4, 2-3-4-1, 3-2-1-4, 3-2-4-1 or 3-4-2-1'
+WRONG = '1-2-3-4'  # a full order that fails
 MAY_STAY_IN = [1, 4]

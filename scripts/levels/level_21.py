@@ -20,4 +20,5 @@ LEVEL = {"bg": "#7EC8A9", "hint": 1, "pieces": [
 
 IDEA = 'The multiply block leads into the hole: drop the ball past the minus block instead.'
 SOLUTION = '1-2'
+WRONG = '2-1'  # a full order that fails
 MAY_STAY_IN = [2]  # once the floor is out the ball has dropped past the wall pin

@@ -24,4 +24,5 @@ LEVEL = {"bg": "#E6B8AF", "hint": 2, "pieces": [
 
 IDEA = 'The big bottle needs more than the big ball brings: send it through the multiply block.'
 SOLUTION = '2 before 1, 3 at any time: 2-1-3, 2-3-1 or 3-2-1'
+WRONG = '1-2-3'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

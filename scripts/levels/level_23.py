@@ -18,4 +18,5 @@ LEVEL = {"bg": "#C9DAF8", "hint": 1, "pieces": [
 
 IDEA = 'Over a long slope: the floor first sends the big ball down it, the wall first into the fake bottle.'
 SOLUTION = '1-2'
+WRONG = '2-1'  # a full order that fails
 MAY_STAY_IN = [2]  # once the floor is out the ball has dropped past the wall pin

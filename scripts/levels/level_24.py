@@ -20,4 +20,5 @@ LEVEL = {"bg": "#F4CCCC", "hint": 2, "pieces": [
 
 IDEA = 'Only the multiplied stream fills both bottles: roll the big ball through the multiply block.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

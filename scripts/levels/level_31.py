@@ -22,6 +22,7 @@ LEVEL = {"bg": "#8FD3C8", "hint": 2, "pieces": [
 
 IDEA = 'A spring pad throws the big ball back over the wall: pull the wall first so it rolls onto the pad.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin
 
 GUIDE = {"kind": "bouncer", "pin": 2, "caption": "Spring pads throw the balls!"}

@@ -20,6 +20,7 @@ LEVEL = {"bg": "#F7C6A3", "hint": 2, "pieces": [
 
 IDEA = 'A big ball smashes a breakable wall at once: pull the wall first so it rolls onto it.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin
 
 GUIDE = {"kind": "breakable", "pin": 2, "caption": "Big balls smash walls!"}

@@ -19,6 +19,7 @@ LEVEL = {"bg": "#B9D98C", "hint": 2, "pieces": [
 
 IDEA = 'A belt carries the big ball back to the bottle: pull the wall first so it drops onto the belt.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin
 
 GUIDE = {"kind": "conveyor", "pin": 2, "caption": "Belts carry the balls!"}

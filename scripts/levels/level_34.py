@@ -19,6 +19,7 @@ LEVEL = {"bg": "#E8B4D8", "hint": 3, "pieces": [
 
 IDEA = 'The wall pin is locked until its key, the gate pin, is out: pull the gate, then the wall, then the floor.'
 SOLUTION = '3-2-1'
+WRONG = '1-3-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin
 
 GUIDE = {"kind": "lock", "pin": 3, "caption": "Free the key pin first!"}
