@@ -17,7 +17,7 @@ LEVEL = {"bg": "#9FC5E8", "hint": 2, "pieces": [
     ("wall", -EDGE, 0.5, -BX - 1.45, CHUTE_END),
     ("wall", EDGE, 1.4, 4.7, 0.2), ("gen", 5.8, 3.4, 14, 0.8, 0.8),
     ("wall", 1.3, 0.5, BX - 1.45, CHUTE_END), ("wall", EDGE, -1.0, BX + 1.45, CHUTE_END),
-    ("bowl", -BX, BOWL_Y, 9), ("bowl", BX, BOWL_Y, 9)]}
+    ("bowl", -BX, BOWL_Y, 9), ("bowl", BX, BOWL_Y, 8)]}
 
 IDEA = 'The left bottle needs the big ball, the right one has its gate: roll the ball left, do not drop it.'
 SOLUTION = '2-1-3 or 2-3-1 or 3-2-1'
