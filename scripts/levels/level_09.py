@@ -1,23 +1,19 @@
 from level_parts import *  # noqa: F401,F403 (the pieces and standard places)
 
-# Two corners side by side, each a big ball between a steep floor pin and an upright wall
-# pin. Pull a wall first and its ball rolls off the floor's end towards the middle, inside
-# its ridge, down a wide funnel (wide enough for both balls at once) onto the divider over
-# the one bottle; pull a floor first and the ball drops straight down beside the wall,
-# outside the ridge, into a hole. The bottle needs the small balls of both. Each ball starts
-# where it rests, so it sits still in its corner when the first pin goes.
-LEVEL = {"bg": "#C27BA0", "hint": 2, "pieces": [
-    ("frame",),
-    ("pin", -5.1, 10.6, 110), ("pin", -1.05, 10.6, 90), ("gen", -2.1, 5.47, 1, 1.5, 0.01, False, True),
-    ("pin", 5.1, 10.6, 70), ("pin", 1.05, 10.6, 90), ("gen", 2.1, 5.47, 1, 1.5, 0.01, False, True),
-    ("post", -2.02, 0.3), ("wall", -2.02, 0.3, -3.1, -0.6), ("hole", -4.6, -0.6, 3.0),
-    ("post", 2.02, 0.3), ("wall", 2.02, 0.3, 3.1, -0.6), ("hole", 4.6, -0.6, 3.0),
-    ("wall", -2.02, 0.3, -1.75, -0.8), ("wall", 2.02, 0.3, 1.75, -0.8),     # the funnel over the divider
-    ("wall", -1.75, -0.8, -2.05, -2.5), ("wall", 1.75, -0.8, 2.05, -2.5), ("post", -1.75, -0.8, 0.4),
-    ("post", 1.75, -0.8, 0.4), ("divider", 0.0, -2.2),
-    ("wall", -2.05, -2.5, -1.45, CHUTE_END), ("wall", 2.05, -2.5, 1.45, CHUTE_END),
-    ("bowl", 0, BOWL_Y, 22)]}
+# Left: a multiply block. Right: a minus block. The ramp pin would send the right
+# chamber's balls to the left bottle, so it goes first.
+LEVEL = {"bg": "#C27BA0", "hint": 3, "pieces": [
+    ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6), ("hopper", CX, 12.3, 9.0, 2.6),
+    ("pin", -GATE_X, 8.7, 180), ("pin", GATE_X, 8.4, 0),
+    ("pin", GATE_X, 7.3, 20),           # ramp down to the left, pulled out up and right
+    ("wall", 5.7, 7.1, EDGE, 8.0),      # turns balls bounced past the ramp's head back on to it
+    ("wall", 1.0, 5.2, -2.3, 4.2),      # slide on to the multiply block
+    ("multiply", -CX, 2.6, 3), ("minus", CX, 1.5, 4),
+    ("wall", -EDGE, 0.6, -5.25, -4.4), ("wall", 0.0, 0.0, -1.75, -4.4), ("wall", 0.0, 0.0, 1.75, -4.4),
+    ("wall", 0.0, 0.0, 0.0, 3.0), ("post", 0.0, 3.0), ("wall", EDGE, 0.6, 5.25, -4.4),
+    ("gen", -CX, 11.5, 6, 0.8, 1.0), ("gen", CX, 11.5, 10, 0.8, 1.0),
+    ("bowl", -BX, BOWL_Y, 18), ("bowl", BX, BOWL_Y, 5)]}
 
-IDEA = 'Two corners, one bottle: each big ball needs its own wall pulled before its floor.'
-SOLUTION = '2 before 1, 4 before 3'
-MAY_STAY_IN = [1, 3]  # once a wall is out its ball has rolled off the floor pin
+IDEA = 'A multiply block on the left, a minus block on the right; the ramp would cross them over.'
+SOLUTION = '3 before 2'
+LEGACY = True  # still of the old design, awaiting its rework for a player's speed
