@@ -1,19 +1,23 @@
 from level_parts import *  # noqa: F401,F403 (the pieces and standard places)
 
-# Left: a multiply block. Right: a minus block. The ramp pin would send the right
-# chamber's balls to the left bottle, so it goes first.
-LEVEL = {"bg": "#C27BA0", "hint": 3, "pieces": [
-    ("frame",), ("hopper", -CX, 12.3, 9.0, 2.6), ("hopper", CX, 12.3, 9.0, 2.6),
-    ("pin", -GATE_X, 8.7, 180), ("pin", GATE_X, 8.4, 0),
-    ("pin", GATE_X, 7.3, 20),           # ramp down to the left, pulled out up and right
-    ("wall", 5.7, 7.1, EDGE, 8.0),      # turns balls bounced past the ramp's head back on to it
-    ("wall", 1.0, 5.2, -2.3, 4.2),      # slide on to the multiply block
-    ("multiply", -CX, 2.6, 3), ("minus", CX, 1.5, 4),
-    ("wall", -EDGE, 0.6, -5.25, -4.4), ("wall", 0.0, 0.0, -1.75, -4.4), ("wall", 0.0, 0.0, 1.75, -4.4),
-    ("wall", 0.0, 0.0, 0.0, 3.0), ("post", 0.0, 3.0), ("wall", EDGE, 0.6, 5.25, -4.4),
-    ("gen", -CX, 11.5, 6, 0.8, 1.0), ("gen", CX, 11.5, 10, 0.8, 1.0),
-    ("bowl", -BX, BOWL_Y, 18), ("bowl", BX, BOWL_Y, 5)]}
+# A big ball sits high on the right in the corner of a floor pin sloping down to the right
+# and a wall pin. The floor first drops it left of the roof's post onto the long ramp that
+# carries it across the screen to the divider over the far bottle on the left; the wall
+# first rolls it right of the post, the short way down into the hole right under it.
+R = 3.6  # the roof's ridge, just right of the line the ball drops on
+LEVEL = {"bg": "#C27BA0", "hint": 1, "pieces": [
+    ("frame",),
+    ("pin", -2.85, 10.2, 150),          # the floor, sloping down to the right
+    ("pin", 4.6, 10.4, 90),            # the wall, pulled up
+    ("big", 2.6, 8.6, 2.0),
+    ("post", R, 3.4), ("wall", R, 3.4, -2.0, 0.8), ("wall", R, 3.4, 4.35, 3.0),
+    ("hole", 5.8, 2.2, 2.9),
+    ("divider", -4.6, 0.4),
+    ("wall", -EDGE, -0.8, -BX - 1.45, CHUTE_END), ("wall", 0.0, 1.72, -0.6, -1.5),
+    ("wall", -0.6, -1.5, -BX + 1.45, CHUTE_END),
+    ("bowl", -BX, BOWL_Y, 15)]}
 
-IDEA = 'A multiply block on the left, a minus block on the right; the ramp would cross them over.'
-SOLUTION = '3 before 2'
-LEGACY = True  # still of the old design, awaiting its rework for a player's speed
+IDEA = 'The bottle right under the ball is a trap: send it down the long ramp to the far one.'
+SOLUTION = '1-2'
+WRONG = '2-1'  # a full order that fails
+MAY_STAY_IN = [2]  # once the floor is out the ball has dropped past the wall pin

@@ -21,4 +21,5 @@ LEVEL = {"bg": "#6D9EEB", "hint": 2, "pieces": [
 
 IDEA = 'Two corners, two bottles: the left ball wants its wall pulled first, the right one its floor.'
 SOLUTION = '2 before 1, 3 before 4'
+WRONG = '1-2-3-4'  # a full order that fails
 MAY_STAY_IN = [1, 4]  # once its first pin is out each ball has left its corner

@@ -17,4 +17,5 @@ LEVEL = {"bg": "#B4A7D6", "hint": 1, "pieces": [
 
 IDEA = 'A big ball in a V of two pins falls to the side of the pin pulled first.'
 SOLUTION = '1-2'
+WRONG = '2-1'  # a full order that fails
 MAY_STAY_IN = [2]  # once the left pin is out the ball has fallen past the right one

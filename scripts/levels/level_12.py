@@ -21,4 +21,5 @@ LEVEL = {"bg": "#9FC5E8", "hint": 2, "pieces": [
 
 IDEA = 'The left bottle needs the big ball, the right one has its gate: roll the ball left, do not drop it.'
 SOLUTION = '2-1-3 or 2-3-1 or 3-2-1'
+WRONG = '1-2-3'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin

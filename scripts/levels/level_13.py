@@ -19,4 +19,5 @@ LEVEL = {"bg": "#F9CB9C", "hint": 2, "pieces": [
 
 IDEA = 'The bottle just below is fake: send the big ball the long way, down the ramp across the screen.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the ball has rolled off the floor pin
