@@ -20,6 +20,6 @@ LEVEL = {"bg": "#6D9EEB", "hint": 2, "pieces": [
     ("bowl", 0, BOWL_Y, 6), ("bowl", 4.9, BOWL_Y, 9)]}
 
 IDEA = 'Two corners, two bottles: the left ball wants its wall pulled first, the right one its floor.'
-SOLUTION = '2 before 1, 3 before 4'
+SOLUTION = '2 before 1, 3 before 4: 2-1-3-4, 2-3-1-4, 2-3-4-1, 3-2-1-4, 3-2-4-1 or 3-4-2-1'
 WRONG = '1-2-3-4'  # a full order that fails
 MAY_STAY_IN = [1, 4]  # once its first pin is out each ball has left its corner

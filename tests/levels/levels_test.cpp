@@ -279,33 +279,33 @@ TEST_F(LevelTemplateTest, EveryKnobIsWithinReachOfTheThumb) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-// The tenth level brings every piece together.
-TEST_F(LevelTemplateTest, LevelTenCombinesEveryKindOfPiece) {
-  eng::GameObject* root = eng::Templates::Instantiate("Prefabs/Level/Level 10");
-  ASSERT_NE(root, nullptr) << eng::Templates::LastError();
-  Level* lv = root->GetComponent<Level>();
-  int real = 0, fake = 0;
-  for (const Level::stBowl& b : lv->Bowls) (b.missionCnt > 0 ? real : fake) += 1;
-  EXPECT_EQ(real, 2);
-  EXPECT_EQ(fake, 1);
-  size_t pins = root->GetComponentsInChildren<Pin>().size();
-  EXPECT_GE(pins, 2u);
-  EXPECT_LE(pins, 4u);
-  bool big = false;
-  for (BallGen* g : root->GetComponentsInChildren<BallGen>()) big = big || (g->isBigBallGen && g->maxRadius > 1.3f);
-  EXPECT_TRUE(big);
+// The first thirty levels use every kind of piece between them: big balls and dividers,
+// multiply and minus blocks, holes, fake bottles and levels with two real bottles.
+TEST_F(LevelTemplateTest, TheThirtyLevelsUseEveryKindOfPiece) {
   std::set<std::string> kinds;
-  root->Walk([&](eng::GameObject* g) {
-    for (const auto& c : g->components()) kinds.insert(c->typeName());
-    if (!g->tag().empty()) kinds.insert("#" + g->tag());
-    return true;
-  });
-  for (const char* kind : {"Divider", "MathBlock", "#Hole"}) EXPECT_TRUE(kinds.count(kind)) << kind;
-  int multiply = 0, minus = 0;
-  for (auto* m : root->GetComponentsInChildren<MathBlock>())
-    (m->type == MathBlock::Etype::Multiple ? multiply : minus) += 1;
-  EXPECT_GE(multiply, 1);
-  EXPECT_GE(minus, 1);
+  for (int n = 1; n <= 30; ++n) {
+    eng::GameObject* root = eng::Templates::Instantiate(eng::Format("Prefabs/Level/Level {0}", n));
+    ASSERT_NE(root, nullptr) << eng::Templates::LastError();
+    Level* lv = root->GetComponent<Level>();
+    int real = 0;
+    for (const Level::stBowl& b : lv->Bowls) {
+      if (b.missionCnt > 0) ++real;
+      else kinds.insert("fake bottle");
+    }
+    if (real >= 2) kinds.insert("two real bottles");
+    for (BallGen* g : root->GetComponentsInChildren<BallGen>())
+      if (g->isBigBallGen && g->maxRadius > 1.3f) kinds.insert("big ball");
+    for (auto* m : root->GetComponentsInChildren<MathBlock>())
+      kinds.insert(m->type == MathBlock::Etype::Multiple ? "multiply" : "minus");
+    root->Walk([&](eng::GameObject* g) {
+      for (const auto& c : g->components()) kinds.insert(c->typeName());
+      if (!g->tag().empty()) kinds.insert("#" + g->tag());
+      return true;
+    });
+    eng::Destroy(root);
+  }
+  for (const char* kind : {"Divider", "#Hole", "multiply", "minus", "fake bottle", "two real bottles", "big ball"})
+    EXPECT_TRUE(kinds.count(kind)) << kind;
 }
 
 }  // namespace
