@@ -199,7 +199,7 @@ bool WindowedGame::Open() {
   p_->window.SetTextInput(false);  // typing starts when a field takes the focus
   SyncScreen(p_->window);
   eng::RenderSystem::SetBackend(&p_->gl);
-  eng::RenderSystem::SetDrawOnDemand(true);
+  eng::RenderSystem::SetDrawOnDemand(!o_.drawEveryFrame);
   if (!LoadScene(o_)) return false;
   if (!o_.capture.empty()) ListenForCaptures();
   return true;
