@@ -30,6 +30,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "screens/loading.h"
 
 namespace mf {
 
@@ -95,6 +96,7 @@ void ShowStartUpScreen(eng::Window& w) {
 
 // Leaves the engine and the screen as a headless run expects them.
 void Finish() {
+  Loading::onBarFull = nullptr;
   eng::ui::UiSystem::SetTextInputHook(nullptr);
   eng::RenderSystem::SetBackend(nullptr);
   eng::RenderSystem::SetBackdropBackend(nullptr);
@@ -202,6 +204,7 @@ bool WindowedGame::Open() {
   eng::RenderSystem::SetDrawOnDemand(!o_.drawEveryFrame);
   if (!LoadScene(o_)) return false;
   if (!o_.capture.empty()) ListenForCaptures();
+  if (p_->signals.isOpen()) Loading::onBarFull = [this] { p_->Say("startup-bar-full"); };
   return true;
 }
 
