@@ -178,6 +178,7 @@ bool WindowedGame::Open() {
   ws.height = o_.windowH;
   if (!p_->window.Open(ws)) return false;
   if (!p_->gl.Init()) return false;
+  p_->gl.DeferFirstMipmaps();  // the start-up screen comes sooner; its second frame makes them
   ShowStartUpScreen(p_->window);
   p_->stats.FirstFrameDrawn();
   eng::Audio::OpenDeviceInBackground();
