@@ -121,7 +121,9 @@ TEST_F(DrawOnDemand, AnOpenPopupAtRestDrawsAtMostATenthOfTheFrames) {
     ASSERT_TRUE(r.ran) << r.error;
     eng::Engine::Get().System<eng::RenderSystem>();
     const int opening = backend.renders;
-    if (!c.then.empty()) ASSERT_TRUE(PlayThen(c.then).ok);
+    if (!c.then.empty()) {
+      ASSERT_TRUE(PlayThen(c.then).ok);
+    }
     Frames(300);  // the screen opens and comes in; the coins land
     eng::Component* screen = c.screen();
     ASSERT_TRUE(screen && screen->gameObject().activeInHierarchy()) << "the screen is not up";
