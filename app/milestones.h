@@ -3,6 +3,8 @@
 // run with --signal FILE writes every milestone to FILE as it happens, one line each, so the
 // end-to-end tests wait for what the game says instead of for the wall clock:
 //   startup-drawn                the start-up screen is on screen
+//   startup-bar-full             its bar's easing has reached full and the in-game scene may
+//                                come in (said the moment it happens, within the frame)
 //   level-playable N             level N is in play and a pin is in reach of the pointer
 //   balls-at-rest N              level N's balls have come to rest: none added, no pin flying
 //                                out, every ball slow, for half a second of game time (again

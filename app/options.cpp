@@ -109,6 +109,7 @@ std::string UsageText() {
          "  --quick           check-levels: one seed, waiting for rest and releases 0.5 s apart\n"
          "  --until WHEN      stop after the frame that reaches startup-drawn or level-playable\n"
          "  --cheats          show the testers' cheat panel\n"
+         "  --draw-every-frame windowed: draw every frame, changed or not (what idle screens are measured against)\n"
          "  --capture PREFIX  windowed: SIGUSR1 writes the next frame to PREFIX-N.png, SIGUSR2 the last one\n"
          "                      before the next screen opens (N: the number sigqueue sent, else the next);\n"
          "                      written under another name, then renamed\n"
@@ -154,6 +155,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.until = v;
     } else if (a == "--cheats") {
       o.cheats = true;
+    } else if (a == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--frames") {

@@ -30,6 +30,7 @@ struct Options {
   std::string capture;        // windowed: on SIGUSR1 write the next frame to CAPTURE-N.png (tests)
   std::string signal;         // windowed: write each milestone to this file as it happens (tests)
   std::string scene;          // "" = the command's own: "StartUp" for the game, "InGame" for the tools
+  bool drawEveryFrame = false;  // windowed: no drawing on demand
   bool cheats = false;        // show the testers' cheat panel
   std::string until;          // stop after the frame that reaches "startup-drawn" or "level-playable" (benchmarks)
   std::string showAd;         // screenshot: "rewarded" or "interstitial" on screen in the picture

@@ -30,6 +30,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "screens/loading.h"
 
 namespace mf {
 
@@ -95,6 +96,7 @@ void ShowStartUpScreen(eng::Window& w) {
 
 // Leaves the engine and the screen as a headless run expects them.
 void Finish() {
+  Loading::onBarFull = nullptr;
   eng::ui::UiSystem::SetTextInputHook(nullptr);
   eng::RenderSystem::SetBackend(nullptr);
   eng::RenderSystem::SetBackdropBackend(nullptr);
@@ -176,6 +178,7 @@ bool WindowedGame::Open() {
   ws.height = o_.windowH;
   if (!p_->window.Open(ws)) return false;
   if (!p_->gl.Init()) return false;
+  p_->gl.DeferFirstMipmaps();  // the start-up screen comes sooner; its second frame makes them
   ShowStartUpScreen(p_->window);
   p_->stats.FirstFrameDrawn();
   eng::Audio::OpenDeviceInBackground();
@@ -199,9 +202,10 @@ bool WindowedGame::Open() {
   p_->window.SetTextInput(false);  // typing starts when a field takes the focus
   SyncScreen(p_->window);
   eng::RenderSystem::SetBackend(&p_->gl);
-  eng::RenderSystem::SetDrawOnDemand(true);
+  eng::RenderSystem::SetDrawOnDemand(!o_.drawEveryFrame);
   if (!LoadScene(o_)) return false;
   if (!o_.capture.empty()) ListenForCaptures();
+  if (p_->signals.isOpen()) Loading::onBarFull = [this] { p_->Say("startup-bar-full"); };
   return true;
 }
 

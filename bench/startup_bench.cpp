@@ -4,7 +4,8 @@
 //                 bench runs under Xvfb); windowed_game_ms to the first frame of the game
 //   headless_ms   to the first headless frame run
 //   help_ms       to --help's exit
-// Each is the median of 15 starts, taken in turns; ratios are against --help. The runs use a
+// Each is the median of 15 starts, taken in turns; ratios are against --help, and
+// headless_target_ratio is headless_ratio against its target of 1.15 (at most 1 meets it). The runs use a
 // scratch player store, removed afterwards.
 #include <benchmark/benchmark.h>
 
@@ -101,6 +102,7 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["help_ms"] = Median(help);
   state.counters["headless_ms"] = Median(headless);
   state.counters["headless_ratio"] = Median(headless) / Median(help);
+  state.counters["headless_target_ratio"] = Median(headless) / Median(help) / 1.15;
   if (windowed) {
     state.counters["windowed_ms"] = Median(window);
     state.counters["windowed_ratio"] = Median(window) / Median(help);

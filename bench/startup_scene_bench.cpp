@@ -6,6 +6,9 @@
 // ratio = measured / baseline.
 // Under Xvfb the level-1 time includes the bar easing to full in real time (about a second,
 // by design). And the 500-ball preload of the start-up screen on its own, beside one ball.
+// Targets under Xvfb, each printed as measured / target (at most 1 meets it): the start-up
+// screen (its picture and bar) drawn within 250 ms of process start, and level 1 playable
+// within 100 ms of the bar's own easing reaching full (the milestones the game signals).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,6 +62,56 @@ double RunSeconds(const std::vector<std::string>& args, const std::vector<std::s
   waitpid(pid, &status, 0);
   const double s = std::chrono::duration<double>(Clock::now() - start).count();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1.0;
+}
+
+// Runs the binary with `args` and its milestones (--signal) on a pipe; for each of `lines`,
+// the milliseconds from spawn to the game saying it (negative when it never did). The game
+// is stopped once it has said them all.
+std::vector<double> MilestoneMs(std::vector<std::string> args, const std::vector<std::string>& env,
+                                const std::vector<std::string>& lines) {
+  std::vector<double> ms(lines.size(), -1.0);
+  int fds[2];
+  if (pipe(fds) != 0) return ms;
+  args.insert(args.end(), {"--signal", "/dev/fd/3"});
+  std::vector<std::string> all = {MF_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envCopy = env;
+  std::vector<char*> envp;
+  for (auto& e : envCopy) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);  // first: the read end may be fd 3 itself
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return ms;
+  }
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
+    text.append(buf, size_t(n));
+    const double now = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (ms[i] < 0 && text.find(lines[i] + "\n") != std::string::npos) ms[i] = now;
+    if (std::none_of(ms.begin(), ms.end(), [](double v) { return v < 0; })) {
+      kill(pid, SIGTERM);
+      break;
+    }
+  }
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  return ms;
 }
 
 std::vector<std::string> Environment(const std::string& display) {
@@ -184,6 +237,42 @@ BENCHMARK(BM_StartUpScreenFirstFrame_Headless)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_Level1Playable_Headless)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpScreenFirstFrame_Xvfb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Level1Playable_Xvfb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The start-up targets under Xvfb, medians of a few fresh starts.
+void BM_StartUpTargets_Xvfb(benchmark::State& state) {
+  constexpr double kStartUpScreenTargetMs = 250.0, kPlayableAfterBarTargetMs = 100.0;
+  const std::string display = XServer::Get().display();
+  if (display.empty()) {
+    state.SkipWithError("no X display and Xvfb could not start");
+    return;
+  }
+  std::vector<double> screen, afterBar;
+  for (auto _ : state) {
+    for (int i = 0; i < 7; ++i) {
+      const std::string store = TempStore();
+      const std::vector<double> ms =
+          MilestoneMs({"--data-dir", store, "--frames", "2000"}, Environment(display),
+                      {"startup-drawn", "startup-bar-full", "level-playable 1"});
+      std::error_code ec;
+      std::filesystem::remove_all(store, ec);
+      if (std::any_of(ms.begin(), ms.end(), [](double v) { return v < 0; })) {
+        state.SkipWithError("the game did not say its start-up milestones");
+        return;
+      }
+      screen.push_back(ms[0]);
+      afterBar.push_back(ms[2] - ms[1]);
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["startup_screen_ms"] = median(screen);
+  state.counters["startup_screen_target_ratio"] = median(screen) / kStartUpScreenTargetMs;
+  state.counters["playable_after_bar_ms"] = median(afterBar);
+  state.counters["playable_after_bar_target_ratio"] = median(afterBar) / kPlayableAfterBarTargetMs;
+}
+BENCHMARK(BM_StartUpTargets_Xvfb)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The start-up screen's pool fill: 500 balls of one skin in one frame, beside the cost of
 // parking a single ball (timed in the same run): ratio = cost per ball / single-ball cost.

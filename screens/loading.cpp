@@ -93,6 +93,7 @@ eng::Routine Loading::StartLoad(std::string strSceneName) {
       if (1.0f - Bar() < 1e-6f) {
         SetBar(1.0f);
         _asyncLoad->allowSceneActivation = true;
+        if (onBarFull) onBarFull();
         co_return;
       }
     }

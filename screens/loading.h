@@ -6,6 +6,7 @@
 // and, once full, lets the in-game scene replace this one. A missing in-game scene leaves an
 // error text on the screen (and one log line) instead of a bar that never fills.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ class Loading : public eng::Component {
 
   // Only logs off iOS: the tracking-authorization dialog exists on iOS alone.
   void RequestAuthorizationTracking();
+
+  // Called the moment the bar has eased to full, before the in-game scene comes in (the
+  // window's milestones time the start-up with it); empty by default.
+  static inline std::function<void()> onBarFull;
 
   eng::Routine LoadNextScene();
   eng::Routine StartLoad(std::string strSceneName);

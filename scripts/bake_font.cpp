@@ -2,6 +2,9 @@
 // file, as a C++ source file, which the game is built with (engine/render/font_default.cpp
 // picks it up).
 //   bake_font FONT.ttf OUT.cpp
+//   bake_font --check-cut CUT.ttf WHOLE.ttf   the browser build's cut font: when the game's
+//                                             font check or the atlas bake turns CUT down,
+//                                             CUT becomes a copy of WHOLE
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/font_atlas.h"
+#include "engine/render/font_check.h"
 
 namespace {
 
@@ -27,9 +31,31 @@ void WriteArray(std::ostream& out, const char* name, const uint8_t* bytes, size_
   out << "};\nconst size_t " << name << "Size = " << size << ";\n";
 }
 
+std::vector<uint8_t> ReadFile(const char* path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ok = bool(in) || in.eof();
+  return bytes;
+}
+
+int CheckCut(const char* cut, const char* whole) {
+  bool ok = false;
+  const std::vector<uint8_t> font = ReadFile(cut, ok);
+  std::string fault = ok ? eng::FontFault(font.data(), font.size()) : "cannot be read";
+  if (fault.empty() && !eng::FontAtlas::Bake(font, eng::FontAtlas::kDefaultPixelHeight, &fault) && fault.empty())
+    fault = "the atlas cannot be baked from it";
+  if (fault.empty()) return 0;
+  std::fprintf(stderr, "bake_font: the cut font %s: %s; the browser gets the whole font\n", cut, fault.c_str());
+  std::error_code ec;
+  std::filesystem::copy_file(whole, cut, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) std::fprintf(stderr, "bake_font: cannot copy %s to %s\n", whole, cut);
+  return ec ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--check-cut") return CheckCut(argv[2], argv[3]);
   if (argc != 3) {
     std::fprintf(stderr, "usage: bake_font FONT.ttf OUT.cpp\n");
     return 2;

@@ -12,10 +12,13 @@ target_link_options(marblefall PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_marblefall.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The font cut for the page in place of the whole one (the top CMakeLists.txt).
+  "SHELL:--exclude-file ${MF_FONT_WHOLE}"
+  "SHELL:--preload-file ${MF_FONT_TTF}@/assets/Resources/Fonts/DejaVuSans-Bold.ttf"
   "SHELL:--preload-file ${MF_UI_ATLAS_BAKED}@${MF_UI_ATLAS_RUNTIME}")  # the baked interface atlas
 file(GLOB_RECURSE MF_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET marblefall APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js"
-  "${CMAKE_SOURCE_DIR}/web/library_marblefall.js" ${MF_ASSET_FILES} ${MF_UI_ATLAS_BAKED})
+  "${CMAKE_SOURCE_DIR}/web/library_marblefall.js" ${MF_ASSET_FILES} ${MF_UI_ATLAS_BAKED} ${MF_FONT_TTF})
 # The site: the page, its manifest, icons and sound worklet beside the game, and the service
 # worker with this build's id (web/site.cmake); done again when the game or a page file changes.
 file(GLOB MF_PAGE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/icons/*.png")

@@ -581,6 +581,8 @@ void GlRenderer::KeepBackdrop(const RenderFrame& frame) {
   if (impl_->ready) impl_->KeepBackdrop(frame);
 }
 
+void GlRenderer::DeferFirstMipmaps() { impl_->ui.DeferFirstMipmaps(true); }
+
 int GlRenderer::drawCalls() const { return impl_->drawCalls; }
 int GlRenderer::uiDrawCalls() const { return impl_->uiDrawCalls; }
 
@@ -590,6 +592,7 @@ void GlRenderer::Render(const RenderFrame& f) {
   // The second frame of a start-up screen (nothing 3D yet) warms the 3D programs: the first
   // one is already on screen by then.
   if (++r.framesRendered == 2 && f.opaque.empty() && f.balls.empty()) r.WarmPrograms();
+  r.ui.MakePendingMipmaps();  // left out of the first frame's atlas upload
   r.drawCalls = r.uiDrawCalls = 0;
   if (!(f.hasCamera && f.blur)) r.backdropKept = false;
   r.scene.Ensure(Screen::width(), Screen::height(), true);

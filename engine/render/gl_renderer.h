@@ -32,6 +32,9 @@ class GlRenderer : public RenderBackend {
   // Builds the shaders and buffers; false (with a log line) when they fail.
   bool Init();
   void Render(const RenderFrame& frame) override;
+  // The window's start-up: the first frame shows the interface atlas without its smaller
+  // mip levels, which the second frame makes (GlUiPass::DeferFirstMipmaps).
+  void DeferFirstMipmaps();
   // Draws `frame`'s scene off screen now and blurs it once; blur overlays show that picture
   // until a frame is rendered without one.
   void KeepBackdrop(const RenderFrame& frame) override;

@@ -88,6 +88,16 @@ void GlUiPass::Release() {
   program_ = vao_ = vbo_ = atlas_ = 0;
   atlasVersion_ = 0;
   atlasSource_ = nullptr;
+  mipmapsPending_ = false;
+}
+
+void GlUiPass::MakePendingMipmaps() {
+  if (!mipmapsPending_) return;
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  mipmapsPending_ = false;
 }
 
 int GlUiPass::Draw(const UiDrawList& list, int width, int height, GlTextureCache& pictures) {
@@ -115,8 +125,14 @@ int GlUiPass::Draw(const UiDrawList& list, int width, int height, GlTextureCache
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.atlas->width, b.atlas->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      b.atlas->rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        const bool first = !atlasSource_;
+        mipmapsPending_ = first && deferMipmaps_;
+        if (mipmapsPending_) {
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        } else {
+          glGenerateMipmap(GL_TEXTURE_2D);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

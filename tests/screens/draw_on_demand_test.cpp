@@ -3,13 +3,21 @@
 // else that changes the picture) draws again at once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/autoplay.h"
+#include "app/autoplay_then.h"
 #include "engine/core/engine.h"
 #include "engine/input/scripted_pointer.h"
 #include "engine/render/render_system.h"
+#include "engine/store/store.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/pin.h"
+#include "screens/shop.h"
+#include "screens/ui_level_clear.h"
 #include "tests/game/in_game_fixture.h"
 
 namespace mf::test {
@@ -83,6 +91,47 @@ TEST_F(DrawOnDemand, EveryFrameIsDrawnWhenItIsOff) {
   const int before = backend.renders;
   Frames(30);
   EXPECT_EQ(backend.renders - before, 30);
+}
+
+// A popup that has finished coming in keeps still (any decoration settles after its entrance
+// or is drawn at a low rate): over two seconds at rest, at most a tenth of the frames are drawn.
+struct IdleScreenCase {
+  const char* name;
+  int level;
+  std::vector<int> pulls;
+  std::vector<std::string> then;
+  std::function<eng::Component*()> screen;
+};
+
+TEST_F(DrawOnDemand, AnOpenPopupAtRestDrawsAtMostATenthOfTheFrames) {
+  const IdleScreenCase cases[] = {
+      {"shop", 2, {}, {"shop"}, [] { return Shop::Inst(); }},
+      {"level clear", 1, {1}, {}, [] { return UILevelClear::Inst(); }},
+  };
+  for (const IdleScreenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Engine::Reset();
+    eng::Store::DeleteAll();
+    StoreLevel(c.level);
+    AutoplayRequest req;
+    req.level = c.level;
+    req.pulls = c.pulls;
+    req.timeLimit = 8.0f;
+    AutoplayResult r = PlayLevel(req);
+    ASSERT_TRUE(r.ran) << r.error;
+    eng::Engine::Get().System<eng::RenderSystem>();
+    const int opening = backend.renders;
+    if (!c.then.empty()) {
+      ASSERT_TRUE(PlayThen(c.then).ok);
+    }
+    Frames(300);  // the screen opens and comes in; the coins land
+    eng::Component* screen = c.screen();
+    ASSERT_TRUE(screen && screen->gameObject().activeInHierarchy()) << "the screen is not up";
+    EXPECT_GT(backend.renders - opening, 10) << "its entrance was not drawn";
+    const int before = backend.renders;
+    Frames(120);
+    EXPECT_LE(backend.renders - before, 12) << "the screen redraws while nothing but decoration moves";
+  }
 }
 
 }  // namespace
