@@ -22,4 +22,5 @@ LEVEL = {"bg": "#D9EAD3", "hint": 2, "pieces": [
 
 IDEA = 'Three bottles, one of them fake: roll the big ball to the right, where the small balls need its help.'
 SOLUTION = '2 before 1, the gates 3 and 4 at any time'
+WRONG = '1-2-3-4'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the big ball has rolled off the floor pin

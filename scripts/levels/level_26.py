@@ -21,4 +21,5 @@ LEVEL = {"bg": "#FCE5CD", "hint": 2, "pieces": [
 
 IDEA = 'The smaller big ball must reach the bottle with the small target.'
 SOLUTION = '2-1-3 or 2-3-1 or 3-2-1'
+WRONG = '1-2-3'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the small ball has rolled off the floor pin

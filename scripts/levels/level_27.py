@@ -20,4 +20,5 @@ LEVEL = {"bg": "#CFE2F3", "hint": 2, "pieces": [
 
 IDEA = 'Roll the big ball through the x2 block: it must leave enough for the bottle after the minus block.'
 SOLUTION = '2-1'
+WRONG = '1-2'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the big ball has rolled off the floor pin

@@ -22,4 +22,5 @@ LEVEL = {"bg": "#D9D2E9", "hint": 1, "pieces": [
 
 IDEA = 'Drop the big ball onto the divider; the small balls have a way of their own.'
 SOLUTION = '1-2-3 or 1-3-2 or 3-1-2'
+WRONG = '2-1-3'  # a full order that fails
 MAY_STAY_IN = [2]  # once the floor is out the big ball has dropped past the wall pin
