@@ -21,6 +21,6 @@ LEVEL = {"bg": "#D9EAD3", "hint": 2, "pieces": [
     ("bowl", -5.4, BOWL_Y, 6), ("bowl", 4.2, BOWL_Y, 23)]}
 
 IDEA = 'Three bottles, one of them fake: roll the big ball to the right, where the small balls need its help.'
-SOLUTION = '2 before 1, the gates 3 and 4 at any time'
+SOLUTION = '2 before 1, the gates 3 and 4 at any time: 2-1-3-4, 2-3-1-4, 2-3-4-1, 2-4-1-3 ...'
 WRONG = '1-2-3-4'  # a full order that fails
 MAY_STAY_IN = [1]  # once the wall is out the big ball has rolled off the floor pin

@@ -358,6 +358,11 @@ async function update() {
     const shown = await page.waitForFunction(() => getComputedStyle(document.getElementById('update')).display !== 'none',
                                              {timeout: GAME_WAIT, polling: 50}).then(() => true, () => false);
     check(shown, 'the page tells the player that an update is ready');
+    // The old cache goes once the new worker has taken over: wait for that, not a time.
+    await page.waitForFunction(async (old) => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === old + '-next';
+    }, {timeout: GAME_WAIT, polling: 100}, before[0]).catch(() => {});
     const after = await page.evaluate(() => caches.keys());
     check(before.length === 1 && after.length === 1 && after[0] === before[0] + '-next',
           'the new build\'s cache replaces the old one', `${before} -> ${after}`);

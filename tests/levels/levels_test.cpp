@@ -75,78 +75,13 @@ std::string FirstOrder(const std::string& solution) {
 
 // Each level's designed solution (the first one its design data gives) and, from level 3 on,
 // the order its design names as wrong, each played with two of the seeds check-levels plays.
-// A level still of the old design keeps the orders listed here.
 std::vector<PullCase> Cases() {
-  const std::vector<PullCase> oldDesign = {
-      {1, {1}, "Clear", 0},                                     // one pin, one bottle
-      {2, {1, 2}, "Clear", 0},                                  // the bottle needs both chambers
-      {2, {2, 1}, "Clear", 0},        {3, {2, 1}, "Clear", 0},  // the ramp goes, then the balls drop straight in
-      {3, {1, 2}, "Fail", 0},                                   // the ramp rolls them past the bottle
-      {4, {2, 1}, "Clear", 0},         // the ramp goes, then the balls drop into the real bottle
-      {4, {1, 2}, "Fail", 0},          // the ramp pours them into the fake one
-      {5, {2, 1}, "Clear", 0},         // the trap ramp goes before the tripled balls come
-      {5, {1, 2}, "Fail", 0},          // the tripled balls roll into the hole
-      {6, {2, 1}, "Clear", 0},         // the ramp goes: the short way past the minus 3
-      {6, {1, 2}, "Fail", 0},          // the long way past the minus 10
-      {7, {2, 1}, "Clear", 0},         // the ramp goes: the big balls break on the divider
-      {7, {1, 2}, "Fail", 0},          // the ramp rolls them past it
-      {8, {3, 1, 2}, "Clear", 0},      // the ramp first, then the gates
-      {8, {1, 2, 3}, "Fail", 0},       // the right chamber empties into the hole
-      {9, {3, 1, 2}, "Clear", 0},      // the ramp first, then the gates
-      {9, {1, 2, 3}, "Fail", 0},       // the right balls end up in the left bottle
-      {10, {3, 2, 1}, "Clear", 0},     // the trap ramp first, then the gates
-      {10, {1, 2, 3}, "Fail", 0},      // the tripled balls roll into the hole
-      {11, {2, 1}, "Clear", 0},        // the ramp goes before the gate
-      {11, {1, 2}, "Fail", 0},         // the balls roll into the hole
-      {12, {2, 1}, "Clear", 0},        // the ramp goes before the gate
-      {12, {1, 2}, "Fail", 0},         // the balls roll into the fake bottle
-      {13, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the gates
-      {13, {1, 2, 3}, "Fail", 0},      // the right balls cross to the left bottle
-      {14, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the gates
-      {14, {1, 2, 3}, "Fail", 0},      // the right balls roll into the hole
-      {15, {3, 1, 2}, "Clear", 0},     // the ramp first, then both gates
-      {15, {1, 2, 3}, "Fail", 0},      // the balls roll to the floor
-      {16, {3, 2, 1}, "Clear", 0},     // the left ramp first, then the gates
-      {16, {1, 2, 3}, "Fail", 0},      // the multiplied balls pour into the right bottle
-      {17, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the gates
-      {17, {1, 2, 3}, "Fail", 0},      // the right balls roll into the fake bottle
-      {18, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {18, {1, 2, 3, 4}, "Fail", 0},   // both chambers empty into the hole
-      {19, {2, 1, 3}, "Clear", 0},     // the ramp first: the big ball breaks on the divider
-      {19, {1, 2, 3}, "Fail", 0},      // the big ball rolls on to the minus block
-      {20, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the gates
-      {20, {1, 2, 3}, "Fail", 0},      // the tripled balls roll into the hole
-      {21, {2, 1}, "Clear", 0},        // the ramp goes: through the multiply block
-      {21, {1, 2}, "Fail", 0},         // the minus 20 takes every ball
-      {22, {3, 1, 2}, "Clear", 0},     // the left ramp first, then the gates
-      {22, {1, 2, 3}, "Fail", 0},      // the left balls roll into the fake bottle
-      {23, {4, 2, 1, 3}, "Clear", 0},  // the right ramp first, then the gates
-      {23, {1, 2, 3, 4}, "Fail", 0},   // the right balls roll into the hole
-      {24, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {24, {1, 2, 3, 4}, "Fail", 0},   // the balls change sides
-      {25, {3, 1, 2}, "Clear", 0},     // the right ramp first, then the big balls
-      {25, {1, 2, 3}, "Fail", 0},      // the big ball rolls into the hole
-      {26, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {26, {1, 2, 3, 4}, "Fail", 0},   // both chambers empty into the fake bottle
-      {27, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {27, {1, 2, 3, 4}, "Fail", 0},   // the balls change sides through the hole
-      {28, {3, 1, 2}, "Clear", 0},     // the left ramp first, then the gates
-      {28, {1, 2, 3}, "Fail", 0},      // the left balls roll into the fake bottle
-      {29, {4, 3, 1, 2}, "Clear", 0},  // the ramp first, then the gates
-      {29, {1, 2, 3, 4}, "Fail", 0},   // the right balls cross to the left bottle
-      {30, {3, 4, 1, 2}, "Clear", 0},  // both ramps first, then the gates
-      {30, {1, 2, 3, 4}, "Fail", 0},   // both chambers empty into the hole
-  };
   std::ifstream in(DefaultAssets() + "/Resources/Prefabs/Level/Design.json");
   const nlohmann::json design = nlohmann::json::parse(in, nullptr, false);
   std::vector<PullCase> orders;
   for (int n = 1; n <= PellConfig::MAX_STAGE; ++n) {
     const nlohmann::json level = design.is_object() ? design.value(std::to_string(n), nlohmann::json()) : nlohmann::json();
-    if (!level.is_object() || level.value("legacy", false)) {
-      for (const PullCase& c : oldDesign)
-        if (c.level == n) orders.push_back(c);
-      continue;
-    }
+    if (!level.is_object()) continue;  // named by DesignNamesEveryLevelsOrders
     orders.push_back({n, Pulls(FirstOrder(level.value("solution", ""))), "Clear", 0});
     if (level.contains("wrong")) orders.push_back({n, Pulls(level.value("wrong", "")), "Fail", 0});
   }
@@ -185,6 +120,21 @@ INSTANTIATE_TEST_SUITE_P(AllThirty, LevelPlayTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return Name(info.param); });
 
 class LevelTemplateTest : public InGameTest {};
+
+// The play test above takes its orders from the design data: every level names a solution
+// and, from level 3 on, an order that fails it.
+TEST_F(LevelTemplateTest, DesignNamesEveryLevelsOrders) {
+  std::ifstream in(DefaultAssets() + "/Resources/Prefabs/Level/Design.json");
+  const nlohmann::json design = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(design.is_object());
+  for (int n = 1; n <= PellConfig::MAX_STAGE; ++n) {
+    SCOPED_TRACE(n);
+    const nlohmann::json level = design.value(std::to_string(n), nlohmann::json());
+    ASSERT_TRUE(level.is_object());
+    EXPECT_FALSE(level.value("solution", "").empty());
+    if (n >= 3) EXPECT_FALSE(level.value("wrong", "").empty());
+  }
+}
 
 // Every template builds and holds what the game and the hint panel look for.
 TEST_F(LevelTemplateTest, EveryOneOfTheThirtyTemplatesInstantiates) {

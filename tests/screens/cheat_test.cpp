@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CheatGoTest,
                                            GoCase{"7x", false, true}, GoCase{"99999999999", false, true}));
 
 TEST_F(CheatTest, TheGeneratorOverrideIsCutAt1_3AndReachesOnlyGeneratorsThatAreNotBig) {
-  Cheat* c = Play(10);  // one big-ball generator and one ordinary one
+  Cheat* c = Play(16);  // one big-ball generator and one ordinary one
   ASSERT_NE(c, nullptr);
   c->_toggleGmMode->SetIsOn(true);
   c->_rndSize->SetIsOn(true);
@@ -201,12 +201,12 @@ TEST_F(CheatTest, TheGeneratorOverrideIsCutAt1_3AndReachesOnlyGeneratorsThatAreN
   Frames(1);
   EXPECT_FALSE(before) << "OnSetGM restarts the level";
   ASSERT_NE(gm()->level(), nullptr);
-  EXPECT_EQ(gm()->curLv, 10);
+  EXPECT_EQ(gm()->curLv, 16);
   int big = 0, plain = 0;
   for (BallGen* g : gm()->level()->gameObject().GetComponentsInChildren<BallGen>(true)) {
     if (g->isBigBallGen) {
       ++big;
-      EXPECT_FLOAT_EQ(g->maxRadius, 1.7f);  // the template's own values
+      EXPECT_FLOAT_EQ(g->maxRadius, 1.6f);  // the template's own values
       EXPECT_EQ(g->genQty, 1);
       EXPECT_FALSE(g->isRandomSize);
     } else {
@@ -331,9 +331,9 @@ TEST_F(CheatTest, TheGameManagersMonoSwitchSetsThePanelsToggleAndThePickerColour
 }
 
 TEST_F(CheatTest, EveryFieldShowsItsCurrentValue) {
-  Cheat* c = Play(10);  // one big-ball generator and one ordinary one
+  Cheat* c = Play(16);  // one big-ball generator and one ordinary one
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->lvInput->text, "10");
+  EXPECT_EQ(c->lvInput->text, "16");
   EXPECT_EQ(c->scoreInput->text, "0");
   BallGen* plain = nullptr;
   for (BallGen* g : gm()->level()->gameObject().GetComponentsInChildren<BallGen>(true))
@@ -353,7 +353,7 @@ TEST_F(CheatTest, EveryFieldShowsItsCurrentValue) {
   EXPECT_EQ(c->input_ballCount->text, "40");
   c->OnNext(false);
   Frames(1);
-  EXPECT_EQ(c->lvInput->text, "11");
+  EXPECT_EQ(c->lvInput->text, "17");
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -163,8 +163,8 @@ TEST_F(GameMusic, PinsBlocksAndBottlesSoundTheirEffectsInPlay) {
     UserManager::Inst()->OnSave();
     EffectEar& ear = eng::Engine::Get().System<EffectEar>();
     AutoplayRequest req;
-    req.level = 10;
-    req.pulls = {3, 2, 1};  // level 10 clears: its balls multiply and fill the bottles
+    req.level = 18;
+    req.pulls = {2, 1, 3};  // level 18 clears: a gate's balls multiply and both bottles fill
     ASSERT_EQ(PlayLevel(req).outcome, "Clear");
     EXPECT_EQ(ear.heard, c.heard);
   }
