@@ -20,18 +20,8 @@
 
 namespace mf::test {
 
-// The game's assets with the hang fixture levels in place of the game's own, made once per
-// test run and removed when it ends.
-inline const std::string& HangAssets() {
-  static const std::string dir = AssetsWithLevels(Fixtures("hangs"));
-  static struct Cleanup {
-    ~Cleanup() {
-      std::error_code ec;
-      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-  } cleanup;
-  return dir;
-}
+// The game's assets with the hang fixture levels in place of the game's own.
+inline const std::string& HangAssets() { return SharedAssetsWithLevels("hangs"); }
 
 class HangMendTest : public EngineTest {
  protected:
@@ -45,18 +35,7 @@ class HangMendTest : public EngineTest {
     EngineTest::TearDown();
     eng::Resources::ClearCache();
   }
-  void StartLevel(int n) {
-    eng::GameObject* cam = eng::GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0.0f, 10.0f, 36.0f});
-    cam->AddComponent<eng::Camera>();
-    UserManager* user = UserManager::Inst();
-    user->SetLevel(n);
-    user->SetBowl(0);
-    user->SetSelectedBall(0);
-    user->SetSelectedStick(0);
-    gm = GameManager::Inst();
-  }
+  void StartLevel(int n) { gm = StartFixtureLevel(n, 10.0f); }
   Level* level() const { return gm ? gm->level() : nullptr; }
   bool Decided() const { return gm->state() != GameManager::eState::None; }
   void PullTheOnlyPin() {

@@ -23,18 +23,8 @@
 
 namespace mf::test {
 
-// The game's assets with the piece fixture levels in place of the game's own, made once per
-// test run and removed when it ends.
-inline const std::string& PieceKindAssets() {
-  static const std::string dir = AssetsWithLevels(Fixtures("piece_kinds"));
-  static struct Cleanup {
-    ~Cleanup() {
-      std::error_code ec;
-      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-  } cleanup;
-  return dir;
-}
+// The game's assets with the piece fixture levels in place of the game's own.
+inline const std::string& PieceKindAssets() { return SharedAssetsWithLevels("piece_kinds"); }
 
 class PieceKindTest : public InGameTest {
  protected:
@@ -50,16 +40,7 @@ class PieceKindTest : public InGameTest {
     eng::Resources::ClearCache();
   }
   void StartLevel(int n) {
-    eng::GameObject* cam = eng::GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0.0f, 0.0f, 36.0f});
-    cam->AddComponent<eng::Camera>();
-    UserManager* user = UserManager::Inst();
-    user->SetLevel(n);
-    user->SetBowl(0);
-    user->SetSelectedBall(0);
-    user->SetSelectedStick(0);
-    gm = GameManager::Inst();
+    gm = StartFixtureLevel(n, 0.0f);
     ASSERT_NE(level(), nullptr);
   }
   Level* level() const { return gm ? gm->level() : nullptr; }
