@@ -15,6 +15,9 @@ import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screenshot_strip as png  # noqa: E402 (the PNG reader the screenshot strips use)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "docs", "screenshots", "startup-720x1280.png")
 OUT = os.path.join(ROOT, "web", "icons")
@@ -26,46 +29,8 @@ MASKABLE_ART = 0.78  # share of the maskable icon the art covers (the mask keeps
 
 def read_png(path):
     """Pixels of an 8-bit RGB or RGBA, non-interlaced PNG as rows of RGB tuples."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        sys.exit("gen_web_icons: %s: not a PNG file" % path)
-    pos, idat, header = 8, [], None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat.append(body)
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace:
-        sys.exit("gen_web_icons: %s: only 8-bit RGB or RGBA PNG without interlacing is read" % path)
-    channels = 4 if colour == 6 else 3
-    raw = zlib.decompress(b"".join(idat))
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        at = y * (stride + 1)
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return rows
+    w, _, channels, rows = png.read_png(path)
+    return [[tuple(line[x * channels:x * channels + 3]) for x in range(w)] for line in rows]
 
 
 def write_png(path, rows):
