@@ -37,25 +37,37 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs the binary with `args` (stdout and stderr to /dev/null); seconds from spawn to exit,
-// negative when it could not run or failed.
-double RunSeconds(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<std::string> all = {MF_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envCopy = env;
-  std::vector<char*> envp;
-  for (auto& e : envCopy) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
+// The game's command line and environment as the arrays posix_spawn takes, with the strings
+// they point into.
+struct SpawnLine {
+  std::vector<std::string> all, env;
+  std::vector<char*> argv, envp;
+  SpawnLine(const std::vector<std::string>& args, const std::vector<std::string>& environment) : env(environment) {
+    all = {MF_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+};
+
+// Spawn actions that send the game's output and errors to /dev/null.
+void QuietActions(posix_spawn_file_actions_t& fa) {
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+}
+
+// Runs the binary with `args` (stdout and stderr to /dev/null); seconds from spawn to exit,
+// negative when it could not run or failed.
+double RunSeconds(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  SpawnLine line(args, env);
+  posix_spawn_file_actions_t fa;
+  QuietActions(fa);
   const auto start = Clock::now();
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, line.argv[0], &fa, nullptr, line.argv.data(), line.envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return -1.0;
   int status = 0;
@@ -73,24 +85,14 @@ std::vector<double> MilestoneMs(std::vector<std::string> args, const std::vector
   int fds[2];
   if (pipe(fds) != 0) return ms;
   args.insert(args.end(), {"--signal", "/dev/fd/3"});
-  std::vector<std::string> all = {MF_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envCopy = env;
-  std::vector<char*> envp;
-  for (auto& e : envCopy) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  SpawnLine line(args, env);
   posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  QuietActions(fa);
   posix_spawn_file_actions_addclose(&fa, fds[0]);  // first: the read end may be fd 3 itself
   posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
   const auto start = Clock::now();
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  const int rc = posix_spawn(&pid, line.argv[0], &fa, nullptr, line.argv.data(), line.envp.data());
   posix_spawn_file_actions_destroy(&fa);
   close(fds[1]);
   if (rc != 0) {
