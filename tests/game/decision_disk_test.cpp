@@ -72,12 +72,7 @@ TEST_F(DecisionDiskTest, ProbeSeesACommitMadeOnTheMainThread) {
 TEST_F(DecisionDiskTest, DecidingALevelAndLevellingUpLeaveTheDiskToTheWriter) {
   DecisionWatch& watch = eng::Engine::Get().System<DecisionWatch>();
   const DiskProbe::Counts start = DiskProbe::Now();
-  AutoplayRequest req;
-  req.level = 1;
-  req.pulls = {1};
-  AutoplayResult r = PlayLevel(req);
-  ASSERT_TRUE(r.ran) << r.error;
-  ASSERT_EQ(r.outcome, "Clear");
+  ASSERT_NO_FATAL_FAILURE(ClearLevelOne());
   // The clear screen opens a second later; leaving it levels up, which saves.
   Frames(70);
   ASSERT_TRUE(watch.seen);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "engine/sdk/event_log.h"
@@ -38,5 +39,16 @@ class InGameTest : public StoreTest {
   }
   std::vector<std::string> errors;  // error lines of the debug log
 };
+
+// Level 1 played to its clear by its one pin, as a player does (call it under
+// ASSERT_NO_FATAL_FAILURE).
+inline void ClearLevelOne() {
+  AutoplayRequest req;
+  req.level = 1;
+  req.pulls = {1};
+  AutoplayResult r = PlayLevel(req);
+  ASSERT_TRUE(r.ran) << r.error;
+  ASSERT_EQ(r.outcome, "Clear") << AutoplayLine(r);
+}
 
 }  // namespace mf::test

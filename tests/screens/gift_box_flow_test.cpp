@@ -41,12 +41,7 @@ class GiftBoxFlow : public InGameTest {
     Play();
   }
   void Play() {
-    AutoplayRequest req;
-    req.level = 1;
-    req.pulls = {1};
-    AutoplayResult r = PlayLevel(req);
-    ASSERT_TRUE(r.ran) << r.error;
-    ASSERT_EQ(r.outcome, "Clear") << r.outcome;
+    ASSERT_NO_FATAL_FAILURE(ClearLevelOne());
     Frames(70);  // the screens come a second after the decision
   }
   void Then(std::vector<std::string> actions) {

@@ -117,12 +117,7 @@ class GiftKill : public InGameTest {
       gm->SetBallsMoved(1.0f);
       ASSERT_EQ(gm->state(), GameManager::eState::Clear);
     } else {
-      AutoplayRequest req;
-      req.level = 1;
-      req.pulls = {1};
-      AutoplayResult r = PlayLevel(req);
-      ASSERT_TRUE(r.ran) << r.error;
-      ASSERT_EQ(r.outcome, "Clear");
+      ASSERT_NO_FATAL_FAILURE(ClearLevelOne());
     }
     ASSERT_TRUE(RunUntil([] { return Shown(GiftBoxFilled::Inst()); }, 3.0f)) << "the full meter opens the box";
     ASSERT_TRUE(eng::Store::WaitForWrites());

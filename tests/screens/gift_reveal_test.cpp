@@ -43,12 +43,7 @@ class GiftReveal : public InGameTest {
     ASSERT_NE(gift, nullptr);
     user->SetMyGiftPoint(gift->GetPoint() - 1.0f);
     user->OnSave();
-    AutoplayRequest req;
-    req.level = 1;
-    req.pulls = {1};
-    AutoplayResult r = PlayLevel(req);
-    ASSERT_TRUE(r.ran) << r.error;
-    ASSERT_EQ(r.outcome, "Clear");
+    ASSERT_NO_FATAL_FAILURE(ClearLevelOne());
     ASSERT_TRUE(RunUntil([] { return Shown(GiftBoxFilled::Inst()); }, 3.0f));
   }
   // Watches the video for the gift, a frame at a time, until the opened gift shows.
