@@ -16,6 +16,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/tween.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/level.h"
@@ -27,6 +28,22 @@
 namespace mf {
 
 namespace {
+
+// True while the popup screen holding `go` still plays its entrance (a fade or a scale of any
+// of its parts), or while `go` or a parent is still tweened: an OutBack scale stands still
+// for a frame or two at its overshoot, and a button said pressable then would be pictured
+// under a backdrop not yet dark.
+bool StillMovingIn(eng::GameObject& go, eng::Transform* popupLayer) {
+  eng::GameObject* screen = nullptr;
+  for (eng::Transform* t = &go.transform(); t; t = t->parent()) {
+    if (auto* tweener = t->gameObject()->GetComponent<eng::ui::Tweener>(); tweener && tweener->busy()) return true;
+    if (t->parent() && t->parent() == popupLayer) screen = t->gameObject();
+  }
+  if (screen)
+    for (eng::ui::Tweener* tweener : screen->GetComponentsInChildren<eng::ui::Tweener>())
+      if (tweener->busy()) return true;
+  return false;
+}
 
 constexpr float kQuietSeconds = 0.5f;   // balls slower than kQuietSpeed for this much game time
 constexpr int kQuietFrames = 10;        // ... and at least this many frames
@@ -165,9 +182,11 @@ void MilestoneWatch::WatchButtons(std::vector<std::string>& lines) {
   std::map<std::string, glm::ivec4> now;
   eng::Engine& e = eng::Engine::Get();
   if (auto* ui = e.FindSystem<eng::ui::UiSystem>()) {
+    UiManager* screens = e.FindObjectOfType<UiManager>();
+    eng::Transform* popupLayer = screens ? screens->tmPopup() : nullptr;
     for (eng::ui::Selectable* s : e.FindObjectsOfType<eng::ui::Selectable>()) {
       glm::vec4 r;
-      if (!ui->Pressable(s) || !ui->ScreenRect(&s->gameObject(), r)) continue;
+      if (!ui->Pressable(s) || StillMovingIn(s->gameObject(), popupLayer) || !ui->ScreenRect(&s->gameObject(), r)) continue;
       const glm::ivec2 topLeft = ToWindow({r.x, r.y + r.w});
       now[PathOf(s->gameObject())] = {topLeft.x, topLeft.y, int(std::lround(r.z)), int(std::lround(r.w))};
     }

@@ -17,10 +17,12 @@
 #include "engine/input/scripted_pointer.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "engine/ui/tween.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "pieces/ball.h"
 #include "pieces/pin.h"
+#include "screens/ui_level_clear.h"
 #include "screens/ui_screens.h"
 #include "support/screen_points.h"
 #include "tests/support/engine_fixture.h"
@@ -132,14 +134,20 @@ TEST_F(MilestoneWatchTest, LevelOneSaysPlayableRestingPointerDecidedAndItsClearS
   EXPECT_GT(restartOff, decided);
   EXPECT_EQ(gm->state(), GameManager::eState::Clear);
 
-  // A second later the clear screen comes in, and then its continue button takes presses.
+  // A second later the clear screen comes in, and once its entrance is over (its backdrop
+  // dark, its panel at full size) its continue button takes presses.
   ASSERT_TRUE(FramesUntil("screen Level Clear shown", 3.0f));
-  bool next = false;
+  bool next = false, nextWhileMovingIn = false;
   for (int i = 0; i < 600 && !next; ++i)
     Frame([&](const std::string& l) {
-      next = next || (l.rfind("pressable ", 0) == 0 && l.ends_with("/Panel/Button (next)"));
+      if (l.rfind("pressable ", 0) != 0 || !l.ends_with("/Panel/Button (next)")) return;
+      next = true;
+      if (UILevelClear* clear = UILevelClear::Inst())
+        for (eng::ui::Tweener* t : clear->gameObject().GetComponentsInChildren<eng::ui::Tweener>())
+          nextWhileMovingIn = nextWhileMovingIn || t->busy();
     });
   EXPECT_TRUE(next) << "the continue button never took presses";
+  EXPECT_FALSE(nextWhileMovingIn) << "the continue button was said pressable while its screen still faded or grew in";
   EXPECT_GT(Count("unpressable "), 0u) << "the clear screen covers the HUD's buttons";
 }
 

@@ -50,6 +50,9 @@ bool Similar(glm::ivec3 a, glm::ivec3 b, int tolerance = 60) {
   glm::ivec3 d = glm::abs(a - b);
   return d.x + d.y + d.z <= tolerance;
 }
+std::string Rgb(glm::ivec3 c) {
+  return std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z);
+}
 int Brightness(glm::ivec3 c) { return (c.x + c.y + c.z) / 3; }
 // Strongly coloured (the default balls' reds, blues and greens), not the lilac background,
 // the grey pins or the black and white domino skin.
@@ -159,8 +162,9 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   glm::ivec4 rect;
   ASSERT_TRUE(game.signals().WaitPressable("Panel/Button (next)", rect)) << "the clear screen did not open";
   Picture shot = game.Capture();
-  EXPECT_TRUE(popupShown(shot)) << "the clear screen's backdrop";
-  EXPECT_TRUE(Similar(shot.At(l.continueFace), green)) << "the continue button is shown";
+  EXPECT_TRUE(popupShown(shot)) << "the clear screen's backdrop: " << Rgb(shot.At(l.backdropProbe));
+  EXPECT_TRUE(Similar(shot.At(l.continueFace), green)) << "the continue button is shown: "
+                                                       << Rgb(shot.At(l.continueFace));
   mark = game.signals().Mark();
   ASSERT_TRUE(game.ClickButton("Panel/Button (next)", l.continueButton));
   ASSERT_TRUE(game.Wait("level-playable 2", mark));
@@ -180,7 +184,8 @@ TEST_F(WindowedFlowTest, ClickingThroughAClearAndAFailWithRealPointerEvents) {
   const glm::ivec3 blue(0x3E, 0x8E, 0xF7);
   ASSERT_TRUE(game.signals().WaitPressable("Panel/Button (retry)", rect)) << "the fail screen did not open";
   shot = game.Capture();
-  EXPECT_TRUE(popupShown(shot) && Similar(shot.At(l.retryFace), blue)) << "the fail screen with its retry button";
+  EXPECT_TRUE(popupShown(shot)) << "the fail screen's backdrop: " << Rgb(shot.At(l.backdropProbe));
+  EXPECT_TRUE(Similar(shot.At(l.retryFace), blue)) << "the retry button is shown: " << Rgb(shot.At(l.retryFace));
   mark = game.signals().Mark();
   ASSERT_TRUE(game.ClickButton("Panel/Button (retry)", l.retryButton));
   ASSERT_TRUE(game.Wait("level-playable 3", mark));
