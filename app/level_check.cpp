@@ -466,6 +466,7 @@ std::vector<LevelDesign> LoadDesigns(std::string& error) {
     LevelDesign& d = out[n];
     if (v.contains("idea") && v["idea"].is_string()) d.idea = v["idea"];
     if (v.contains("solution") && v["solution"].is_string()) d.solution = v["solution"];
+    if (v.contains("pieces") && v["pieces"].is_string()) d.pieces = v["pieces"];
     if (v.contains("legacy") && v["legacy"].is_boolean()) d.legacy = v["legacy"];
     if (v.contains("mayStayIn")) {
       if (!v["mayStayIn"].is_array()) {
@@ -814,8 +815,13 @@ bool WriteDoc(const std::string& path, const std::string& table, const std::vect
       << table << "```\n\n";
     for (const LevelVerdict& v : verdicts) {
       const LevelDesign& d = v.level < static_cast<int>(designs.size()) ? designs[v.level] : LevelDesign{};
-      f << "## Level " << v.level << "\n\n";
+      f << "## Level " << v.level
+        << (v.level > PellConfig::MAX_STAGE
+                ? eng::Format(" (made beyond the game's last level, {0}: checked here, not yet played)", PellConfig::MAX_STAGE)
+                : std::string())
+        << "\n\n";
       if (!d.idea.empty()) f << d.idea << "\n\n";
+      if (!d.pieces.empty()) f << "Pieces: " << d.pieces << ".\n\n";
       if (!d.solution.empty()) f << "Solution: " << d.solution << "\n\n";
       std::string clears;
       for (const std::string& c : v.clears) clears += (clears.empty() ? "" : ", ") + c;
@@ -847,7 +853,11 @@ int RunCheckLevels(const Options& o) {
     }
     levels.push_back(o.level);
   } else {
+    // The game's levels, then the levels being made beyond them, as far as their templates run.
     for (int n = 1; n <= PellConfig::MAX_STAGE; ++n) levels.push_back(n);
+    for (int n = PellConfig::MAX_STAGE + 1;
+         n <= kMaxDesignLevel && eng::Templates::Exists(eng::Format("Prefabs/Level/Level {0}", n)); ++n)
+      levels.push_back(n);
   }
   const std::vector<Timing> timings = CheckTimings(o.quick);
   const int seedCount = o.quick && !o.seedsGiven ? 1 : o.seeds;

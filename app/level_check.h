@@ -81,6 +81,7 @@ struct LevelDesign {
   // least, every pin matters and none may stay in, nothing hangs), so that `make test` names
   // the levels a change breaks while the rework goes on.
   bool legacy = false;
+  std::string pieces;  // what it is built of, as a designer reads it ("2 pins, big ball, ...")
 };
 // The design of every level that has one (index = level number; absent ones are empty).
 std::vector<LevelDesign> LoadDesigns(std::string& error);

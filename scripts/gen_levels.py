@@ -66,6 +66,35 @@ def guide_of(n, module, pins):
     return {"kind": g["kind"], "pin": g["pin"], "caption": g["caption"]}
 
 
+def pieces_of(pieces):
+    """What a designer reads of a level's pieces: "3 pins (1 locked), big ball, divider, ..."."""
+    count = {}
+    for piece in pieces:
+        kind = piece[0]
+        if kind == "bowl":
+            kind = "bowl" if piece[3] > 0 else "fake bowl"
+        elif kind == "multiply":
+            kind = "x%d block" % piece[3]
+        elif kind == "minus":
+            kind = "minus block"
+        elif kind == "gen" and len(piece) > 7 and piece[7]:
+            kind = "big"  # a generator of one big ball
+        count[kind] = count.get(kind, 0) + 1
+    pins = count.get("pin", 0) + count.get("lock", 0)
+    words = ["%d pin%s" % (pins, "" if pins == 1 else "s") + (" (%d locked)" % count["lock"] if "lock" in count else "")]
+    names = [("big", "big ball", "big balls"), ("gen", "heap of small balls", "heaps of small balls"),
+             ("x2 block", "x2 block", "x2 blocks"), ("x3 block", "x3 block", "x3 blocks"),
+             ("minus block", "minus block", "minus blocks"), ("divider", "divider", "dividers"),
+             ("bouncer", "spring pad", "spring pads"), ("breakable", "breakable wall", "breakable walls"),
+             ("conveyor", "belt", "belts"), ("hole", "hole", "holes"), ("bowl", "bottle", "bottles"),
+             ("fake bowl", "fake bottle", "fake bottles")]
+    for kind, one, many in names:
+        n = count.get(kind, 0)
+        if n:
+            words.append(one if n == 1 else "%d %s" % (n, many))
+    return ", ".join(words)
+
+
 def main():
     levels = load_levels()
     colours = [m.LEVEL["bg"] for m in levels.values()]
@@ -73,7 +102,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     design = {}
     for n, module in sorted(levels.items()):
-        entry = {"idea": module.IDEA, "solution": module.SOLUTION}
+        entry = {"idea": module.IDEA, "solution": module.SOLUTION, "pieces": pieces_of(module.LEVEL["pieces"])}
         if getattr(module, "WRONG", None):
             entry["wrong"] = module.WRONG
         if getattr(module, "MAY_STAY_IN", None):

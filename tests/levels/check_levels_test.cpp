@@ -169,7 +169,7 @@ TEST(LevelCheckTest, CatchesEveryKindOfFaultyLevel) {
        [](const Order& o, int, unsigned) {
          return Starts(o, 2) ? Outcome::Clear : o.size() < 2 ? Outcome::Undecided : Outcome::Fail;
        },
-       "", {}, tools::LevelDesign{"", "", {1}}},
+       "", {}, tools::LevelDesign{"", "", {1}, false, ""}},
       {"a clear with one ball to spare", 5, 2, RampFirst, "bottle 1 is 1 ball(s) from its target (Clear 2-1",
        [](const CheckRun& r) { return r.outcome == Outcome::Clear ? (r.seed == 2 ? 11 : 14) : 4; }},
       {"a fail one ball short", 5, 2, RampFirst, "bottle 1 is 1 ball(s) from its target (Fail 1",

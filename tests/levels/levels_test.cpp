@@ -121,18 +121,22 @@ INSTANTIATE_TEST_SUITE_P(AllThirty, LevelPlayTest, ::testing::ValuesIn(Cases()),
 
 class LevelTemplateTest : public InGameTest {};
 
-// The play test above takes its orders from the design data: every level names a solution
-// and, from level 3 on, an order that fails it.
+// The play test above takes its orders from the design data: every level, the ones being
+// made beyond the game's last included, names a solution, from level 3 on an order that
+// fails it, and the pieces the designers' page lists.
 TEST_F(LevelTemplateTest, DesignNamesEveryLevelsOrders) {
   std::ifstream in(DefaultAssets() + "/Resources/Prefabs/Level/Design.json");
   const nlohmann::json design = nlohmann::json::parse(in, nullptr, false);
   ASSERT_TRUE(design.is_object());
-  for (int n = 1; n <= PellConfig::MAX_STAGE; ++n) {
+  for (int n = 1; n <= PellConfig::MAX_STAGE || eng::Templates::Exists(eng::Format("Prefabs/Level/Level {0}", n)); ++n) {
     SCOPED_TRACE(n);
     const nlohmann::json level = design.value(std::to_string(n), nlohmann::json());
     ASSERT_TRUE(level.is_object());
     EXPECT_FALSE(level.value("solution", "").empty());
-    if (n >= 3) EXPECT_FALSE(level.value("wrong", "").empty());
+    if (n >= 3) {
+      EXPECT_FALSE(level.value("wrong", "").empty());
+    }
+    EXPECT_NE(level.value("pieces", "").find(" pin"), std::string::npos) << level.value("pieces", "");
   }
 }
 
