@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/windowed.h"
 #include "data/user_manager.h"
+#include "game/level.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -161,6 +162,9 @@ int RunApp(int argc, char** argv) {
     // --level N plays level N: it becomes the stored level, as the testers' level jump does
     // (which also gives up a clear still waiting to be paid).
     UserManager::StoreLevelJump(o.level);
+    // A level being made beyond the game's last plays its own template, so designers and
+    // testers can try it (a player's level beyond the last still draws a random one).
+    Level::TryDesignTemplate(o.level);
   }
   int rc = o.command == "screenshot" ? Screenshot(o) : windowed ? RunWindowed(o) : RunHeadless(o);
   // Quitting waits for the disk; what never reached it was said in one line, and the run fails.

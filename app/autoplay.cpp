@@ -282,6 +282,7 @@ int RunAutoplay(const Options& o) {
   eng::log::SetQuiet(true);  // the one result line is the output; warnings and errors still show
   const bool openedHere = !eng::Store::IsOpen();
   if (openedHere && !eng::Store::Open(o.dataDir)) return 1;
+  Level::TryDesignTemplate(o.level);
   AutoplayRequest req;
   req.level = o.level;
   req.pulls = o.pulls;

@@ -87,7 +87,7 @@ std::string UsageText() {
          "  --frames N        stop after N frames\n"
          "  --seed S          seed of the random generator (default 1)\n"
          "  --data-dir DIR    folder of the player store (default $XDG_DATA_HOME/marblefall)\n"
-         "  --level N         play level N (1 or more)\n"
+         "  --level N         play level N (1 or more; a level being made beyond the last plays its own template)\n"
          "  --pulls A,B,..    pins to pull, numbered from 1 in hierarchy order\n"
          "  --then A,B,..     autoplay, screenshot: after the decision (a screenshot without --pulls: after\n"
          "                      its --frames of play) press, in turn, the button of\n"

@@ -40,6 +40,12 @@ int g_designTemplate = 0;
 
 void Level::SetDesignTemplate(int n) { g_designTemplate = n; }
 
+bool Level::TryDesignTemplate(int n) {
+  if (n <= PellConfig::MAX_STAGE || !eng::Templates::Exists(eng::Format("Prefabs/Level/Level {0}", n))) return false;
+  SetDesignTemplate(n);
+  return true;
+}
+
 Level* Level::OnCreate() {
   int n = UserManager::Inst()->Level();
   FirebaseManager::Inst()->OnSendEvent("LevelStart", "start_level_", eng::Format("{0}", n), false);

@@ -32,6 +32,9 @@ class Level : public eng::Component {
   // For the level checker: level number n beyond the game's last plays its own template
   // "Level n" (a level being made) instead of a random one; 0 = as the game does.
   static void SetDesignTemplate(int n);
+  // Level n, asked for by number (--level n): beyond the game's last, a level being made plays
+  // its own template when there is one. True when it does.
+  static bool TryDesignTemplate(int n);
   static Level* OnRemake();
   void OnDelete();
   void OnSetBg();

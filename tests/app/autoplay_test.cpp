@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -11,7 +12,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/template.h"
 #include "engine/store/store.h"
+#include "foundation/pell_config.h"
+#include "game/level.h"
 #include "tests/game/fixture_assets.h"
 #include "tests/game/in_game_fixture.h"
 
@@ -137,6 +141,38 @@ int BallsOfTemplate(int n) {
         for (const auto& c : gen["components"])
           if (c.value("type", "") == "BallGen") total += c.value("genQty", 0);
   return total;
+}
+
+// Asked for by number, a level being made beyond the game's last plays its own template; a
+// number beyond with no template still draws one of the game's levels.
+TEST_F(AutoplayTest, ALevelBeingMadePlaysItsOwnTemplate) {
+  struct ForgetDesign {
+    ~ForgetDesign() { Level::SetDesignTemplate(0); }
+  } forget;
+  const int made = PellConfig::MAX_STAGE + 1;
+  ASSERT_TRUE(eng::Templates::Exists("Prefabs/Level/Level " + std::to_string(made)));
+  struct Case {
+    int level;
+    bool ownTemplate;
+  };
+  for (const Case& c : {Case{made, true}, Case{99, false}}) {
+    SCOPED_TRACE(c.level);
+    Options o;
+    o.level = c.level;
+    o.seed = 4;
+    o.stopAt = 0.5f;
+    std::string out, err;
+    EXPECT_EQ(Run(o, out, err), 0) << err;
+    int level = 0, templ = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "level %d template %d:", &level, &templ), 2) << out;
+    EXPECT_EQ(level, c.level);
+    if (c.ownTemplate) {
+      EXPECT_EQ(templ, c.level);
+    } else {
+      EXPECT_GE(templ, 1);
+      EXPECT_LE(templ, PellConfig::MAX_STAGE);
+    }
+  }
 }
 
 // Without a pull nothing falls: the level is still open when the time runs out.
