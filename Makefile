@@ -69,7 +69,7 @@ sanitize: deps
 	@# The level check's worker processes play what autoplay-all plays below; under the
 	@# sanitizers it would take most of the CI budget, so the sanitized suite leaves it out.
 	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 1800 -E '^LevelCheck\.Level'
-	@$(SANITIZE_ENV) bash scripts/autoplay-all.sh $(SANITIZE_BUILD)/marblefall 30
+	@$(SANITIZE_ENV) bash scripts/autoplay-all.sh $(SANITIZE_BUILD)/marblefall
 
 # libFuzzer targets (clang, with ASan and UBSan), each run for FUZZ_SECONDS from a scratch
 # corpus seeded with the kept regression inputs and the game's own files. A crash leaves

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Plays every level once with autoplay (as many pins as the level has, in order), each in a
 # scratch store, and fails on a crash, a sanitizer report or an error line. Used by
-# `make sanitize` to run the game's levels under AddressSanitizer and UBSan.
-#   scripts/autoplay-all.sh BINARY [LEVELS]
+# `make sanitize` to run the game's levels, the ones being made included, under
+# AddressSanitizer and UBSan.
+#   scripts/autoplay-all.sh BINARY [LEVELS]   (default: every level template there is)
 set -uo pipefail
 bin=${1:?usage: autoplay-all.sh BINARY [LEVELS]}
-levels=${2:-30}
+templates=$(dirname "$0")/../assets/Resources/Prefabs/Level
+levels=${2:-$(ls "$templates" | grep -c '^Level [0-9]*\.json$')}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/marblefall-autoplay-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 failed=0

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes docs/screenshots/levels-1-10.png and levels-11-30.png: every level at its start,
-ten to a row.
+"""Writes docs/screenshots/levels-1-10.png, levels-11-30.png and levels-31-60.png: every
+level at its start, ten to a row (the last strip: the levels being made, as far as their
+templates run).
 
 Each level is rendered by the game itself (`marblefall screenshot` at 720x1280) and shrunk
 to a quarter; the PNG reading and writing is done here with zlib alone.
@@ -16,7 +17,8 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "docs", "screenshots")
-STRIPS = {"levels-1-10.png": range(1, 11), "levels-11-30.png": range(11, 31)}
+STRIPS = {"levels-1-10.png": range(1, 11), "levels-11-30.png": range(11, 31), "levels-31-60.png": range(31, 61)}
+TEMPLATES = os.path.join(ROOT, "assets", "Resources", "Prefabs", "Level")
 SHRINK = 4
 PER_ROW = 10
 GAP = 8
@@ -96,10 +98,16 @@ def strip(binary, name, levels):
     tiles = []
     with tempfile.TemporaryDirectory() as tmp:
         for n in levels:
+            if not os.path.exists(os.path.join(TEMPLATES, "Level %d.json" % n)):
+                break
             shot = os.path.join(tmp, "level-%d.png" % n)
-            subprocess.run([binary, "screenshot", "--level", str(n), "--out", shot], check=True,
+            # A store of its own: the pictures show a new player's start and leave the real one alone.
+            subprocess.run([binary, "screenshot", "--level", str(n), "--out", shot,
+                            "--data-dir", os.path.join(tmp, "store")], check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             tiles.append(shrink(*read_png(shot)))
+    if not tiles:
+        return
     tw, th = tiles[0][0], tiles[0][1]
     rows_n = (len(tiles) + PER_ROW - 1) // PER_ROW
     W, H = PER_ROW * tw + (PER_ROW + 1) * GAP, rows_n * th + (rows_n + 1) * GAP
