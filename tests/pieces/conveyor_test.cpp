@@ -1,6 +1,6 @@
-// Conveyor belts (tests/fixtures/piece_kinds levels 5 and 6): a ball resting on a belt moves
-// along it at the belt's speed, either way and uphill too, and falls off its end; a ball it
-// carries into a bottle is counted there.
+// Conveyor belts (tests/fixtures/piece_kinds levels 5, 6 and 8): a ball resting on a belt
+// moves along it at the belt's speed, either way and uphill too, and falls off its end; a ball
+// it carries into a bottle is counted there; a heap dropped on a slow belt leaves it whole.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,6 +58,23 @@ TEST_F(ConveyorTest, CarriesTheBallOffItsEndIntoTheBottle) {
   EXPECT_EQ(gm->state(), GameManager::eState::Clear);
   ASSERT_EQ(level()->bowlList.size(), 1u);
   EXPECT_EQ(level()->bowlList[0]->GetCnt(), 1);
+}
+
+// Twenty balls land on a slow belt in a heap, many of them on one another: every one of them
+// rides off its end and falls to the floor below, none is left standing on the belt.
+TEST_F(ConveyorTest, AHeapDroppedOnASlowBeltRidesOffItWhole) {
+  StartLevel(8);
+  Conveyor* belt = First<Conveyor>();
+  ASSERT_NE(belt, nullptr);
+  const float below = belt->transform().position().y - 1.0f;
+  auto fallen = [&] {
+    int n = 0;
+    for (Ball* b : All<Ball>()) n += b->transform().position().y < below ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(RunUntil([&] { return All<Ball>().size() == 20u; }, 5.0f)) << All<Ball>().size() << " balls came out";
+  RunUntil([&] { return fallen() == 20; }, 30.0f);
+  EXPECT_EQ(fallen(), 20);
 }
 
 }  // namespace
