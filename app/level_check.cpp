@@ -817,7 +817,7 @@ bool WriteDoc(const std::string& path, const std::string& table, const std::vect
       const LevelDesign& d = v.level < static_cast<int>(designs.size()) ? designs[v.level] : LevelDesign{};
       f << "## Level " << v.level
         << (v.level > PellConfig::MAX_STAGE
-                ? eng::Format(" (made beyond the game's last level, {0}: checked here, not yet played)", PellConfig::MAX_STAGE)
+                ? eng::Format(" (beyond the game's run of {0}: played by number, --level {1})", PellConfig::MAX_STAGE, v.level)
                 : std::string())
         << "\n\n";
       if (!d.idea.empty()) f << d.idea << "\n\n";
