@@ -178,21 +178,15 @@ std::string TempStore() {
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-// The baseline: the binary printing its usage, best of a few runs.
-double BaselineSeconds() {
-  static const double s = [] {
-    double best = 1e9;
-    for (int i = 0; i < 7; ++i) {
-      double t = RunSeconds({"--help"}, Environment(""));
-      if (t > 0) best = std::min(best, t);
-    }
-    return best;
-  }();
-  return s;
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// Each start is timed beside a run of the baseline (the binary printing its usage) taken just
+// before it, and the ratio is of the two medians: the same statistic on both sides, and a
+// machine that slows down or speeds up mid-run moves both alike.
 void StartUp(benchmark::State& state, const std::string& until, bool windowed) {
-  const double baseline = BaselineSeconds();
   std::string display;
   if (windowed) {
     display = XServer::Get().display();
@@ -201,9 +195,10 @@ void StartUp(benchmark::State& state, const std::string& until, bool windowed) {
       return;
     }
   }
-  double total = 0.0;
+  std::vector<double> starts, baselines;
   for (auto _ : state) {
     state.PauseTiming();
+    const double help = RunSeconds({"--help"}, Environment(""));
     const std::string store = TempStore();
     std::vector<std::string> args = {"--data-dir", store, "--until", until, "--frames", "2000"};
     if (!windowed) args.insert(args.begin(), "--headless");
@@ -212,17 +207,18 @@ void StartUp(benchmark::State& state, const std::string& until, bool windowed) {
     state.PauseTiming();
     std::error_code ec;
     std::filesystem::remove_all(store, ec);
-    if (s < 0) {
+    if (s < 0 || help < 0) {
       state.SkipWithError("the game did not reach the milestone");
       break;
     }
-    total += s;
+    starts.push_back(s);
+    baselines.push_back(help);
     state.ResumeTiming();
   }
-  if (state.iterations() > 0 && total > 0) {
-    state.counters["ms"] = 1000.0 * total / double(state.iterations());
-    state.counters["baseline_ms"] = 1000.0 * baseline;
-    state.counters["ratio"] = total / double(state.iterations()) / baseline;
+  if (!starts.empty()) {
+    state.counters["ms"] = 1000.0 * Median(starts);
+    state.counters["baseline_ms"] = 1000.0 * Median(baselines);
+    state.counters["ratio"] = Median(starts) / Median(baselines);
   }
 }
 
@@ -265,14 +261,10 @@ void BM_StartUpTargets_Xvfb(benchmark::State& state) {
       afterBar.push_back(ms[2] - ms[1]);
     }
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["startup_screen_ms"] = median(screen);
-  state.counters["startup_screen_target_ratio"] = median(screen) / kStartUpScreenTargetMs;
-  state.counters["playable_after_bar_ms"] = median(afterBar);
-  state.counters["playable_after_bar_target_ratio"] = median(afterBar) / kPlayableAfterBarTargetMs;
+  state.counters["startup_screen_ms"] = Median(screen);
+  state.counters["startup_screen_target_ratio"] = Median(screen) / kStartUpScreenTargetMs;
+  state.counters["playable_after_bar_ms"] = Median(afterBar);
+  state.counters["playable_after_bar_target_ratio"] = Median(afterBar) / kPlayableAfterBarTargetMs;
 }
 BENCHMARK(BM_StartUpTargets_Xvfb)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
