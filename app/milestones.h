@@ -13,8 +13,9 @@
 //   screen NAME shown|closed     a screen of the popup layer ("Level Clear", "Store", ...)
 //                                came in this frame, or went
 //   pressable X Y W H PATH       an interface button a press reaches now, standing still on
-//                                screen with its screen's entrance over: its rectangle in window pixels from the top left,
-//                                and its object's path ("Canvas/.../Button (next)")
+//                                screen with its screen's entrance over: its rectangle in
+//                                window pixels from the top left, and its object's path
+//                                ("Canvas/.../Button (next)")
 //   unpressable PATH             ... no longer
 //   pointer down|drag|up X Y     the game took the pointer: pressed, moved while held, let go
 //   text-input on|off            a text field took the typing, or gave it up
