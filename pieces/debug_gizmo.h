@@ -27,7 +27,7 @@ class debugGizmo : public eng::Component {
   eng::Color meshColor{1.0f, 0.0f, 0.0f, 1.0f};
 
  private:
-  glm::vec3 direction{0.0f};
+  [[maybe_unused]] glm::vec3 direction{0.0f};
 };
 
 }  // namespace mf

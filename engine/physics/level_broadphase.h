@@ -16,7 +16,7 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
-class btDbvtBroadphase;
+struct btDbvtBroadphase;
 
 namespace eng {
 

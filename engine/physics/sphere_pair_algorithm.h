@@ -9,7 +9,7 @@
 // Contacts are reported up to the manifold's breaking distance, as the convex algorithm does.
 #pragma once
 
-class btCollisionAlgorithmCreateFunc;
+struct btCollisionAlgorithmCreateFunc;
 
 namespace eng {
 

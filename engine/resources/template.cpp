@@ -109,8 +109,10 @@ void ApplyOverrides(GameObject* root, const json& ov, TemplateReader& r, const s
     const ComponentType* type = ComponentRegistry::Find(typeName);
     if (!type) return r.Fail(p, "unknown component \"" + typeName + "\"");
     Component* c = nullptr;
-    for (auto& comp : target->components())
-      if (std::type_index(typeid(*comp)) == type->type) c = comp.get();
+    for (auto& comp : target->components()) {
+      const Component& each = *comp;
+      if (std::type_index(typeid(each)) == type->type) c = comp.get();
+    }
     if (!c) return r.Fail(p, "the instance has no " + typeName);
     if (!it->is_object()) return r.Fail(p, "expected an object");
     if (std::find(done.begin(), done.end(), c) != done.end())
